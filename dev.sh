@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game or runs the tests.
+#   ./dev.sh run [WORDS...]   build and start the game
+#   ./dev.sh test             build (g++ and clang with sanitizers) and run every test
+#   ./dev.sh testcard [DIR]   write the graphics test card as PNG snapshots
+#   ./dev.sh bench            build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config libsdl2-dev hershey-fonts-data
+  libpng-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+cores() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$(cores)"
+}
+
+run_tests() {
+  build build -DCARDOMAT_WERROR=ON
+  (cd build && ctest --output-on-failure -j"$(cores)" --timeout 300)
+  build build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON \
+    -DCARDOMAT_BENCH=OFF -DCARDOMAT_FUZZ=ON
+  (cd build-sanitize && ctest --output-on-failure -j"$(cores)" --timeout 600)
+  local script
+  for script in tests/window/*.sh fuzz/*.sh; do
+    [ -e "$script" ] || continue
+    echo "== $script"
+    bash "$script" "$PWD/build" "$PWD/build-sanitize"
+  done
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=Release
+    exec ./build/crdmtcga "${@:2}"
+    ;;
+  test)
+    install_missing
+    run_tests
+    ;;
+  testcard)
+    install_missing
+    build build
+    out=${2:-testcard}
+    mkdir -p "$out"
+    CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD="$out/testcard" ./build/crdmtcga
+    ls "$out"
+    ;;
+  bench)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=Release
+    ./build/cardomat_bench
+    for script in bench/*.sh; do [ -e "$script" ] && bash "$script" "$PWD/build"; done
+    ;;
+  *)
+    echo "usage: ./dev.sh run [WORDS...] | test | testcard [DIR] | bench" >&2
+    exit 64
+    ;;
+esac

@@ -1,0 +1,20 @@
+// The text console: standard output and input, for the command-line functions.
+#pragma once
+
+#include <string>
+
+void clrscr();
+void clreol();
+void gotoxy(int column, int row);
+void writeText(const std::string& text);
+void writeLine(const std::string& text = "");
+void flushConsole();
+
+// Integer to text with a minimum width, right-aligned with spaces, never cut.
+std::string intToText(long value, int width);
+
+// Key reading from the console once graphics is closed (or before it opens):
+// the terminal in raw mode when standard input is one, plain bytes otherwise.
+// End of input reads as Escape (27), so a waiting function never hangs.
+bool consoleKeyPressed();
+char consoleReadKey();

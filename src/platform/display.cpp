@@ -1,0 +1,30 @@
+#include "platform/display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<Display> active;
+
+// The framebuffer alone: nothing to show, no events.
+class HeadlessDisplay : public Display {
+ public:
+  bool open() override { return true; }
+  void close() override {}
+  void poll(bool /*mayWait*/) override {}
+  void setTakesInput(bool /*takesInput*/) override {}
+};
+
+}  // namespace
+
+bool headlessVideo() {
+  const char* video = std::getenv("CARDOMAT_VIDEO");
+  return video != nullptr && std::strcmp(video, "headless") == 0;
+}
+
+std::unique_ptr<Display> makeHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+
+Display* activeDisplay() { return active.get(); }
+
+void setActiveDisplay(std::unique_ptr<Display> display) { active = std::move(display); }

@@ -1,0 +1,60 @@
+// Text and byte files on DOS paths, written whole or not at all.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// DOS-style I/O result codes.
+inline constexpr int ioOk = 0;
+inline constexpr int ioFileNotFound = 2;
+inline constexpr int ioPathNotFound = 3;
+inline constexpr int ioTooManyFiles = 4;
+inline constexpr int ioAccessDenied = 5;
+inline constexpr int ioInvalidDrive = 15;
+inline constexpr int ioDiskReadError = 100;
+inline constexpr int ioDiskWriteError = 101;
+inline constexpr int ioFileNotOpen = 103;
+inline constexpr int ioNotOpenForInput = 104;
+inline constexpr int ioNotOpenForOutput = 105;
+inline constexpr int ioWriteProtected = 150;
+
+struct DosFile {
+  std::FILE* stream = nullptr;
+  std::string path;      // this system's path of the file
+  std::string tempPath;  // while writing: the file that replaces path when closed
+  bool writing = false;
+  bool text = false;  // a text file: Ctrl-Z ends it, lines end in CR LF
+};
+
+// This system's path for a DOS path: "\" becomes "/". Empty when the text
+// names a drive ("C:..."), which does not exist here.
+std::string hostPath(const std::string& dosPath);
+
+// Opens and creates report failure through their result (0 = open), never fatally.
+int openText(DosFile& file, const std::string& dosPath);
+int openBytes(DosFile& file, const std::string& dosPath);
+// A created file is written to a temporary file beside it, which replaces the
+// old file when closed; until then the old file stays as it was.
+int createText(DosFile& file, const std::string& dosPath);
+int createBytes(DosFile& file, const std::string& dosPath);
+
+// A line of at most maxChars characters (the rest of the line is skipped);
+// CR LF or LF end a line; past the end of the file the line is empty.
+std::string readLine(DosFile& file, int maxChars);
+// Reading past the end is an I/O error.
+unsigned char readByte(DosFile& file);
+bool endOfFile(DosFile& file);
+
+void writeText(DosFile& file, const std::string& text);
+// The text followed by CR LF.
+void writeLine(DosFile& file, const std::string& text);
+void writeByte(DosFile& file, unsigned char byte);
+
+void closeFile(DosFile& file);
+void eraseFile(const std::string& dosPath);
+
+// With ioChecks on (the default) an I/O error after an open ends the program
+// with a run-time error. With it off, the first error is kept for ioResult.
+inline bool ioChecks = true;
+// The kept error code (0 when none), cleared by reading it.
+int ioResult();

@@ -1,0 +1,131 @@
+// BGI-style graphics on a 320x200 four-colour framebuffer of palette indices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Driver numbers.
+inline constexpr int DETECT = 0;
+inline constexpr int CGA = 1;
+inline constexpr int MCGA = 2;
+inline constexpr int ATT400 = 8;
+inline constexpr int VGA = 9;
+
+// Result codes of graphresult.
+inline constexpr int grOk = 0;
+inline constexpr int grNoInitGraph = -1;
+inline constexpr int grNotDetected = -2;
+inline constexpr int grFileNotFound = -3;
+inline constexpr int grInvalidDriver = -4;
+inline constexpr int grNoLoadMem = -5;
+inline constexpr int grNoScanMem = -6;
+inline constexpr int grNoFloodMem = -7;
+inline constexpr int grFontNotFound = -8;
+inline constexpr int grNoFontMem = -9;
+inline constexpr int grInvalidMode = -10;
+inline constexpr int grError = -11;
+inline constexpr int grIOerror = -12;
+inline constexpr int grInvalidFont = -13;
+inline constexpr int grInvalidFontNum = -14;
+
+// Font numbers.
+inline constexpr int DEFAULT_FONT = 0;
+inline constexpr int TRIPLEX_FONT = 1;
+inline constexpr int SMALL_FONT = 2;
+inline constexpr int GOTHIC_FONT = 4;
+
+inline constexpr int screenWidth = 320;
+inline constexpr int screenHeight = 200;
+
+// A device driver held in the program.
+struct BgiDriver {
+  const char* name;
+  int driverNumber;
+};
+extern const BgiDriver cgaDriver;
+
+// A stroked font held in the program (generated at build time).
+struct StrokeGlyph {
+  int advance;       // font units
+  int firstStroke;   // index into StrokeFont::points
+  int pointCount;    // points of this glyph; a pen-up is marked by penUp
+};
+struct StrokePoint {
+  int8_t x;  // font units, right from the glyph's origin
+  int8_t y;  // font units, down from the top of the cell
+  bool penUp;  // true: move here without drawing
+};
+struct StrokeFont {
+  const char* name;
+  int fontNumber;
+  int height;        // cell height in font units (size 4 = 1:1 to pixels)
+  int firstChar;     // code of glyphs[0]
+  int glyphCount;
+  const StrokeGlyph* glyphs;
+  const StrokePoint* points;
+};
+extern const StrokeFont triplexFont;
+extern const StrokeFont smallFont;
+extern const StrokeFont gothicFont;
+
+int registerbgidriver(const BgiDriver& driver);
+int registerbgifont(const StrokeFont& font);
+
+void detectgraph(int& driver, int& mode);
+void initgraph(int& driver, int& mode, const std::string& path);
+int graphresult();
+std::string grapherrormsg(int code);
+void closegraph();
+bool graphicsOpen();
+
+int getmaxx();
+int getmaxy();
+void setviewport(int x1, int y1, int x2, int y2, bool clip);
+void clearviewport();
+void cleardevice();
+
+void setcolor(int colour);
+int getcolor();
+void setfillstyle(int pattern, int colour);
+void bar(int x1, int y1, int x2, int y2);
+void rectangle(int x1, int y1, int x2, int y2);
+void line(int x1, int y1, int x2, int y2);
+void moveto(int x, int y);
+void linerel(int dx, int dy);
+int getx();
+int gety();
+void circle(int x, int y, int radius);
+void putpixel(int x, int y, int colour);
+int getpixel(int x, int y);
+void floodfill(int x, int y, int border);
+
+unsigned imagesize(int x1, int y1, int x2, int y2);
+void getimage(int x1, int y1, int x2, int y2, void* buffer);
+void putimage(int x, int y, const void* buffer, int op);
+void setactivepage(int page);
+
+void settextstyle(int font, int direction, int size);
+void setusercharsize(int multx, int divx, int multy, int divy);
+void outtextxy(int x, int y, const std::string& text);
+int textwidth(const std::string& text);
+int textheight(const std::string& text);
+
+// The palette of the current mode (0..3) as RGB triples, index 0..3.
+struct Rgb {
+  uint8_t r, g, b;
+};
+Rgb paletteColour(int mode, int index);
+int currentMode();
+
+// Whole-screen access for displays, snapshots and tests: palette indices,
+// row by row, absolute screen coordinates (viewport ignored).
+const std::vector<uint8_t>& framebuffer();
+uint8_t screenPixel(int x, int y);
+// Counts every change of the picture; displays compare it to know when to present.
+uint64_t frameVersion();
+
+// Writes the framebuffer as a PNG in the palette's colours (of the current
+// mode, or of the mode given). False on failure.
+bool writeSnapshot(const std::string& path);
+bool writeSnapshot(const std::string& path, int paletteMode);

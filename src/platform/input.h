@@ -1,0 +1,8 @@
+// Poll points of the input: where the script steps in, or the display gathers events.
+#pragma once
+
+// Called when the program finds the key buffer empty, reads the pointer, or
+// waits for a key. Applies the next script step, or lets the display poll.
+void pollInput();
+// A cheaper poll for the clock: presents changes and gathers events without waiting.
+void pollInputNoWait();

@@ -1,0 +1,83 @@
+#include "platform/keyboard.h"
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/script.h"
+
+namespace {
+
+struct Key {
+  unsigned char code;  // 0 for an extended key
+  unsigned char scanCode;
+};
+
+std::deque<Key> buffer;
+int pendingScanCode = -1;  // second half of an extended key
+
+bool keyWaiting() { return pendingScanCode >= 0 || !buffer.empty(); }
+
+// Before graphics opens and after it closes, keys come from the console.
+bool consoleKeys() { return !scriptActive() && !graphicsOpen(); }
+
+}  // namespace
+
+bool pushKey(unsigned char code) {
+  if (int(buffer.size()) >= keyBufferSize) return false;
+  buffer.push_back({code, 0});
+  return true;
+}
+
+bool pushExtendedKey(unsigned char scanCode) {
+  if (int(buffer.size()) >= keyBufferSize) return false;
+  buffer.push_back({0, scanCode});
+  return true;
+}
+
+void clearKeyBuffer() {
+  buffer.clear();
+  pendingScanCode = -1;
+}
+
+bool keypressed() {
+  if (keyWaiting()) return true;
+  if (consoleKeys()) return consoleKeyPressed();
+  pollInput();
+  return keyWaiting();
+}
+
+char readkey() {
+  if (pendingScanCode >= 0) {
+    char scan = static_cast<char>(pendingScanCode);
+    pendingScanCode = -1;
+    return scan;
+  }
+  while (buffer.empty()) {
+    if (consoleKeys()) return consoleReadKey();
+    pollInput();
+  }
+  Key key = buffer.front();
+  buffer.pop_front();
+  if (key.code == 0) pendingScanCode = key.scanCode;
+  return static_cast<char>(key.code);
+}
+
+void delay(int ms) {
+  if (ms <= 0) return;
+  if (scriptActive()) {
+    advanceVirtualClock(ms);
+    return;
+  }
+  using namespace std::chrono;
+  auto end = steady_clock::now() + milliseconds(ms);
+  for (;;) {
+    pollInputNoWait();
+    auto now = steady_clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(10)));
+  }
+}

@@ -1,0 +1,53 @@
+// The mouse module: the pointer service and the pointer shapes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PointerShape {
+  uint16_t screenMask[16];  // ANDed with the screen; bit 15 is the leftmost pixel
+  uint16_t cursorMask[16];  // XORed onto the result
+  int16_t hotSpotX;
+  int16_t hotSpotY;
+};
+
+inline bool mousePresent = false;
+// Button state of the last read: 0 none, 1 left, 2 right, 3 middle, 4 left and right.
+inline uint8_t buttonState = 0;
+inline bool pointerVisible = false;
+inline bool lastPressed = false;
+inline int pressDelay = 0;
+inline PointerShape pointerShapes[8] = {};
+inline PointerShape diskShape = {};
+
+void resetMouse();
+void showPointer();
+void hidePointer();
+void readPointer(int& x, int& y);
+void setPointerPosition(int x, int y);
+void setPointerXRange(int min, int max);
+void setPointerYRange(int min, int max);
+void setPointerShape(const PointerShape& shape);
+bool buttonPressed();
+void setPressDelay(int ms);
+void selectPointerShape(int n);
+
+uint16_t parseMaskRow(const std::string& text);
+// The module start-up: reset, press delay, shapes, lastPressed.
+void startMouseModule();
+
+// The driver side, kept by this layer: position in driver units (x 0..639,
+// y 0..199), ranges, show/hide counter, button bits, installed shape.
+struct MouseDriver {
+  bool installed = true;  // false: no mouse (CARDOMAT_MOUSE=0)
+  int x = 320, y = 100;
+  int minX = 0, maxX = 639, minY = 0, maxY = 199;
+  int showCounter = -1;  // shown while 0
+  int buttons = 0;       // bit 0 left, 1 right, 2 middle
+  PointerShape shape = {};
+};
+inline MouseDriver mouseDriver;
+// The display's and the script's side: move (clamped to the ranges) and buttons.
+void driverMoveTo(int x, int y);
+void driverSetButtons(int bits);
+bool driverPointerShown();

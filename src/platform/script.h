@@ -1,0 +1,46 @@
+// Scripted input and the virtual clock: keys, pointer and time from a script.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ScriptStep {
+  enum Kind { key, extendedKey, move, buttonDown, buttonUp, wait, snapshot };
+  Kind kind = key;
+  int a = 0;         // key code, scan code, x, button bits, seconds
+  int b = 0;         // y
+  std::string path;  // snapshot file
+};
+
+// Exit status of a run whose script is used up while the program still polls.
+inline constexpr int scriptEndStatus = 86;
+
+// Thrown instead of ending the program when scriptEndThrows is set (tests).
+struct ScriptEnded {};
+inline bool scriptEndThrows = false;
+
+// Parses the script format (see README); on error returns false and says why.
+bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+
+// Starts a scripted run: the clock becomes virtual, starting from the seed.
+void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed = 1);
+// Adds steps to the running script.
+void queueSteps(const std::vector<ScriptStep>& steps);
+void stopScript();
+bool scriptActive();
+int stepsLeft();
+// Written when the script ends, if set.
+inline std::string finalSnapshotPath;
+
+// A poll point in a scripted run: applies at most one step, and only when the
+// program has polled since the previous step.
+void scriptPoll();
+
+// The virtual clock, in milliseconds since midnight of the virtual date.
+long long virtualMilliseconds();
+void advanceVirtualClock(long long ms);
+void setVirtualDate(int year, int month, int day);
+void virtualDate(int& year, int& month, int& day, int& dayOfWeek);
+
+// Reads CARDOMAT_INPUT, CARDOMAT_SEED and CARDOMAT_SNAPSHOT; false with a message on a bad script.
+bool startScriptFromEnvironment(std::string& error);

@@ -1,0 +1,47 @@
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+bool writeRows(std::FILE* out, const std::vector<png_byte>& rgb) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < screenHeight; ++y) {
+    png_write_row(png, &rgb[std::size_t(y) * screenWidth * 3]);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool writeSnapshot(const std::string& path) { return writeSnapshot(path, currentMode()); }
+
+bool writeSnapshot(const std::string& path, int paletteMode) {
+  std::vector<png_byte> rgb(std::size_t(screenWidth) * screenHeight * 3);
+  const std::vector<uint8_t>& pixels = framebuffer();
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    Rgb c = paletteColour(paletteMode, pixels[i]);
+    rgb[i * 3] = c.r;
+    rgb[i * 3 + 1] = c.g;
+    rgb[i * 3 + 2] = c.b;
+  }
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool ok = writeRows(out, rgb);
+  return std::fclose(out) == 0 && ok;
+}

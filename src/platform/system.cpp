@@ -1,0 +1,67 @@
+#include "platform/system.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+std::vector<std::string> words;
+std::vector<void (*)()> endHandlers;
+
+void runEndHandlers() {
+  // Each handler runs once, newest first, even if one of them ends the program again.
+  while (!endHandlers.empty()) {
+    void (*fn)() = endHandlers.back();
+    endHandlers.pop_back();
+    fn();
+  }
+  std::cout.flush();
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void setCommandLine(int argc, const char* const* argv) {
+  words.clear();
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+}
+
+void setCommandLine(const std::vector<std::string>& newWords) { words = newWords; }
+
+int paramcount() { return static_cast<int>(words.size()); }
+
+std::string paramstr(int i) {
+  if (i < 1 || i > paramcount()) return "";
+  return words[std::size_t(i - 1)];
+}
+
+std::string getdir(int /*drive*/) {
+  std::vector<char> buffer(4096);
+  if (getcwd(buffer.data(), buffer.size()) == nullptr) return "\\";
+  std::string dir(buffer.data());
+  for (char& c : dir) {
+    if (c == '/') c = '\\';
+  }
+  return dir;
+}
+
+void atProgramEnd(void (*fn)()) {
+  for (auto* known : endHandlers) {
+    if (known == fn) return;
+  }
+  endHandlers.push_back(fn);
+}
+
+void endProgram(int status) {
+  runEndHandlers();
+  std::exit(status);
+}
+
+void runtimeError(int code) {
+  runEndHandlers();
+  std::cerr << "Runtime error " << code << std::endl;
+  std::exit(code);
+}

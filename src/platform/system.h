@@ -1,0 +1,22 @@
+// The command line, the current directory and run-time errors.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void setCommandLine(int argc, const char* const* argv);
+void setCommandLine(const std::vector<std::string>& words);
+int paramcount();
+std::string paramstr(int i);
+
+// Current directory of the current drive as a DOS text: without a trailing
+// backslash (this system's root "/" gives "\").
+std::string getdir(int drive);
+
+// Ends the program with "Runtime error N" on standard error and exit status N.
+[[noreturn]] void runtimeError(int code);
+
+// Ends the program with the given status after the platform has shut down.
+[[noreturn]] void endProgram(int status);
+// Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
+void atProgramEnd(void (*fn)());

@@ -1,0 +1,32 @@
+// Text rendering for the graphics layer: the 8x8 bitmap font and the stroke fonts.
+#pragma once
+
+#include <string>
+
+struct StrokeFont;
+
+struct TextStyle {
+  int font = 0;       // 0 bitmap, 1 Triplex, 2 Small, 4 Gothic
+  int direction = 0;  // 0 horizontal (the only direction drawn)
+  int size = 1;
+  // Scale factors of the stroke fonts; settextstyle sets them from the size,
+  // setusercharsize sets them directly.
+  int multX = 1, divX = 1, multY = 1, divY = 1;
+};
+
+// Sets the factors of a stroke font size 1..10 (size 4 is 1:1).
+void applyFontSize(TextStyle& style, int size);
+
+// The stroke font with this number, or nullptr when none is registered for it.
+const StrokeFont* strokeFontFor(int fontNumber);
+void registerStrokeFont(const StrokeFont& font);
+
+// Draws text with its top left corner at (x, y), in the callers' coordinates,
+// through the given line and pixel operations (which clip).
+using LineFn = void (*)(int x1, int y1, int x2, int y2);
+using PixelFn = void (*)(int x, int y);
+void renderText(int x, int y, const std::string& text, const TextStyle& style, LineFn drawLine,
+                PixelFn plotPixel);
+
+int renderedTextWidth(const std::string& text, const TextStyle& style);
+int renderedTextHeight(const TextStyle& style);

@@ -1,0 +1,114 @@
+#include "settings/options_file.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/mouse.h"
+#include "settings/settings.h"
+
+namespace {
+
+std::string optionsPath() { return savePath + "CARDOMAT.CFG"; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+char flagChar(bool flag) { return flag ? 'T' : 'F'; }
+
+std::string withoutTrailingSpaces(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// False when the file does not open.
+bool readOptionsLine(std::string& line) {
+  DosFile file;
+  if (openText(file, optionsPath()) != ioOk) return false;
+  line = readLine(file, 255);
+  closeFile(file);
+  return true;
+}
+
+// False when the file cannot be created.
+bool writeOptionsFile() {
+  if (noDisk) return false;
+  if (mousePresent) setPointerShape(diskShape);
+  DosFile file;
+  const bool created = createText(file, optionsPath()) == ioOk;
+  if (created) {
+    writeLine(file, optionsLine());
+    closeFile(file);
+  }
+  selectPointerShape(pointerShape);
+  return created;
+}
+
+// The settings of a run without an options file; a name from the command line goes too.
+void applyFreshSettings() {
+  applyDefaultSettings();
+  playerName = "PLAYER";
+  pointerShape = 1;
+}
+
+}  // namespace
+
+bool optionsLineWellFormed(const std::string& line) {
+  return (line.size() == 17 || line.size() == 19) && isDigit(line[8]) && isDigit(line[9]) &&
+         isDigit(line[10]);
+}
+
+void applyOptionsLine(const std::string& fileLine) {
+  if (!optionsLineWellFormed(fileLine)) return;
+  std::string line = fileLine;
+  if (line.size() == 17) line += "55";  // older files lack the bonuses
+  if (playerName == "PLAYER") playerName = withoutTrailingSpaces(line.substr(0, 8));
+  if (scoreLimit == 0) scoreLimit = (line[8] - '0') * 100 + (line[9] - '0') * 10 + (line[10] - '0');
+  sortByRank = line[11] == 'T';
+  bigCards = line[12] == 'T';
+  oklahoma = line[13] == 'T';
+  easyGame = line[14] == 'T';
+  knocking = line[15] == 'T';
+  ginBonus = line[17] == '5' ? 25 : 20;
+  undercutBonus = line[18] == '5' ? 25 : 10;
+  // No range check: selectPointerShape ignores a number outside 0..7.
+  pointerShape = static_cast<unsigned char>(line[16]) - '0';
+  if (!mousePresent) {
+    storedPointerShape = pointerShape;
+    pointerShape = 0;
+  }
+}
+
+std::string optionsLine() {
+  std::string line = playerName.substr(0, 8);
+  line.resize(8, ' ');
+  const std::string limit = std::to_string(std::clamp(scoreLimit, 0, 999));
+  line += std::string(3 - limit.size(), '0') + limit;
+  for (bool flag : {sortByRank, bigCards, oklahoma, easyGame, knocking}) line += flagChar(flag);
+  line += static_cast<char>('0' + (storedPointerShape != 0 ? storedPointerShape : pointerShape));
+  line += ginBonus == 25 ? '5' : '0';
+  line += undercutBonus == 25 ? '5' : '0';
+  return line;
+}
+
+void saveSettings() { writeOptionsFile(); }
+
+void loadSettings() {
+  if (noDisk) {
+    applyDefaultSettings();
+    pointerShape = 1;
+    return;
+  }
+  std::string line;
+  if (!readOptionsLine(line)) {
+    applyFreshSettings();
+    saveSettings();
+    return;
+  }
+  if (!optionsLineWellFormed(line)) {
+    eraseFile(optionsPath());
+    applyFreshSettings();
+    // The fresh file's line is read on; without a fresh file the defaults stay.
+    if (!writeOptionsFile()) return;
+    line = optionsLine();
+  }
+  applyOptionsLine(line);
+}

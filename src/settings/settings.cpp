@@ -1,0 +1,12 @@
+#include "settings/settings.h"
+
+void applyDefaultSettings() {
+  scoreLimit = 100;
+  oklahoma = false;
+  bigCards = false;
+  easyGame = false;
+  knocking = true;
+  sortByRank = true;
+  ginBonus = 25;
+  undercutBonus = 25;
+}

@@ -1,0 +1,157 @@
+#include "start/testcard.h"
+
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace {
+
+// A face-down card: white frame, cross-hatched inside.
+void testCardBack(int x, int y) {
+  setfillstyle(1, 15);
+  bar(x, y, x + 28, y + 42);
+  setfillstyle(8, 1);
+  bar(x + 2, y + 2, x + 26, y + 40);
+}
+
+void heading(const std::string& text) {
+  settextstyle(DEFAULT_FONT, 0, 1);
+  setcolor(15);
+  outtextxy(2, 2, text);
+  setcolor(2);
+  line(0, 11, 319, 11);
+}
+
+void fontPage(int font, const std::string& title, const char* const texts[7]) {
+  heading(title);
+  int y = 14;
+  for (int size = 1; size <= 7; ++size) {
+    settextstyle(font, 0, size);
+    setcolor(size % 2 == 1 ? 15 : 1);
+    outtextxy(2, y, std::to_string(size) + " " + texts[size - 1]);
+    y += textheight("M") + 3;
+    if (y >= screenHeight) break;
+  }
+}
+
+void smallAndBitmapPage() {
+  heading("FONT 0 (8x8) 1-3, SMALL 1-7");
+  settextstyle(DEFAULT_FONT, 0, 1);
+  setcolor(15);
+  outtextxy(2, 14, "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+  outtextxy(2, 23, "abcdefghijklmnopqrstuvwxyz !?.,:;-+()");
+  settextstyle(DEFAULT_FONT, 0, 2);
+  outtextxy(2, 32, "HIT ANY KEY");
+  settextstyle(DEFAULT_FONT, 0, 3);
+  setcolor(2);
+  outtextxy(2, 49, "QUIT");
+  static const char* const smallTexts[7] = {
+      "PICK A CARD FROM THE DECK OR DISCARD PILE",
+      "DISCARD FROM HAND, OR DRAWN CARD",
+      "KNOCK  PILE  DECK  CARD DRAWN",
+      "PICK A CARD FROM THE DECK OR DISCARD PILE",
+      "SORT BY: RANK",
+      "SCORE 100",
+      "A23 JQK"};
+  int y = 76;
+  for (int size = 1; size <= 7; ++size) {
+    settextstyle(SMALL_FONT, 0, size);
+    setcolor(size % 2 == 1 ? 15 : 1);
+    outtextxy(2, y, std::to_string(size) + " " + smallTexts[size - 1]);
+    y += textheight("M") + 2;
+  }
+}
+
+void primitivesPage() {
+  heading("PRIMITIVES, CARD BACK, FILL PATTERNS");
+  setcolor(15);
+  rectangle(4, 16, 60, 56);
+  setcolor(1);
+  line(4, 60, 60, 100);
+  line(60, 60, 4, 100);
+  setcolor(2);
+  circle(100, 40, 24);
+  circle(100, 40, 3);
+  setfillstyle(1, 1);
+  bar(140, 16, 180, 56);
+  setcolor(15);
+  rectangle(190, 16, 230, 56);
+  setfillstyle(9, 2);
+  floodfill(210, 36, 15);
+  testCardBack(240, 14);
+  testCardBack(276, 14);
+  for (int pattern = 0; pattern < 12; ++pattern) {
+    int x = 70 + (pattern % 6) * 42, y = 66 + (pattern / 6) * 30;
+    setfillstyle(pattern, 15);
+    bar(x, y, x + 36, y + 24);
+    setcolor(2);
+    rectangle(x, y, x + 36, y + 24);
+  }
+  for (int colour = 0; colour < 4; ++colour) {
+    setfillstyle(1, colour);
+    bar(4 + colour * 16, 130, 18 + colour * 16, 150);
+  }
+  setcolor(15);
+  rectangle(3, 129, 67, 151);
+  settextstyle(SMALL_FONT, 0, 4);
+  outtextxy(4, 156, "COLOURS 0 1 2 15");
+  settextstyle(TRIPLEX_FONT, 0, 4);
+  setcolor(2);
+  outtextxy(80, 140, "CARDOMAT");
+}
+
+}  // namespace
+
+void drawTestCardPage(int page) {
+  setviewport(0, 0, getmaxx(), getmaxy(), true);
+  clearviewport();
+  static const char* const triplexTexts[7] = {"BEGIN GAME  OPTIONS  QUIT", "STATISTICS",
+                                              "HIGH SCORES", "COMPUTER WINS !!!", "CARDOMAT",
+                                              "CGA", "GIN"};
+  static const char* const gothicTexts[7] = {"Cardomat CGA gin rummy", "High Scores",
+                                             "Statistics", "Gothic", "Gin", "Rummy", "Ace"};
+  switch (page) {
+    case 1: smallAndBitmapPage(); break;
+    case 2: fontPage(TRIPLEX_FONT, "TRIPLEX 1-7", triplexTexts); break;
+    case 3: fontPage(GOTHIC_FONT, "GOTHIC 1-7", gothicTexts); break;
+    default: primitivesPage(); break;
+  }
+}
+
+bool writeTestCardSnapshots(const std::string& prefix) {
+  bool ok = true;
+  for (int page = 1; page <= testCardPages; ++page) {
+    drawTestCardPage(page);
+    for (int mode = 0; mode < 4; ++mode) {
+      ok = writeSnapshot(prefix + "-" + std::to_string(page) + "-C" + std::to_string(mode) + ".png",
+                         mode) &&
+           ok;
+    }
+  }
+  return ok;
+}
+
+void runTestCard() {
+  for (int page = 1; page <= testCardPages; ++page) {
+    hidePointer();
+    drawTestCardPage(page);
+    showPointer();
+    bool turned = false;
+    while (!turned) {
+      int x = 0, y = 0;
+      readPointer(x, y);
+      if (buttonState != 0) {
+        while (buttonState != 0) readPointer(x, y);
+        turned = true;
+      }
+      if (keypressed()) {
+        char key = readkey();
+        if (key == 27) return;
+        if (key == 0) readkey();
+        turned = true;
+      }
+    }
+  }
+}
