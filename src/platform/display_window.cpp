@@ -1,0 +1,474 @@
+// The SDL window: the 320x200 picture at 4:3 with the pointer drawn from the
+// installed masks, and the keys, pointer and buttons of the player.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/system.h"
+
+namespace {
+
+// The picture is rendered at the pointer's resolution: each screen pixel two units wide.
+constexpr int pictureWidth = 640;
+constexpr int pictureHeight = 200;
+constexpr int waitMs = 5;
+constexpr int defaultRefreshRate = 60;
+
+// SDL falls back to these when no display server answers; they show nothing.
+bool showsNothing(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0;
+}
+
+bool startVideo() {
+  // Without these Wayland cannot answer, and trying it only prints an error.
+  if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (showsNothing(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+// The largest 4:3 rectangle centred in a width x height area.
+SDL_Rect letterbox(int width, int height) {
+  SDL_Rect r;
+  if (width * 3 > height * 4) {
+    r.h = height;
+    r.w = height * 4 / 3;
+  } else {
+    r.w = width;
+    r.h = width * 3 / 4;
+  }
+  r.x = (width - r.w) / 2;
+  r.y = (height - r.h) / 2;
+  return r;
+}
+
+int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+
+int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// Keys that DOS gives as 0 and a scan code.
+struct ExtendedKey {
+  SDL_Keycode key;
+  unsigned char scanCode;
+};
+constexpr ExtendedKey extendedKeys[] = {
+    {SDLK_UP, 72},   {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
+    {SDLK_END, 79},  {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},   {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
+    {SDLK_F6, 64},   {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
+    {SDLK_F12, 134},
+};
+// The keypad's cursor keys while Num Lock is off.
+constexpr ExtendedKey keypadKeys[] = {
+    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
+    {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+};
+
+template <std::size_t N>
+int scanCodeOf(const ExtendedKey (&table)[N], SDL_Keycode key) {
+  for (const ExtendedKey& entry : table) {
+    if (entry.key == key) return entry.scanCode;
+  }
+  return -1;
+}
+
+// What the pointer image depends on; a change means the picture must be presented.
+struct PointerLook {
+  bool shown = false;
+  int x = 0, y = 0;
+  PointerShape shape = {};
+
+  bool operator==(const PointerLook& other) const {
+    return shown == other.shown && x == other.x && y == other.y &&
+           std::memcmp(&shape, &other.shape, sizeof shape) == 0;
+  }
+};
+
+PointerLook currentPointer() {
+  PointerLook look;
+  look.shown = driverPointerShown();
+  look.x = mouseDriver.x;
+  look.y = mouseDriver.y;
+  look.shape = mouseDriver.shape;
+  return look;
+}
+
+class WindowDisplay : public Display {
+ public:
+  ~WindowDisplay() override { close(); }
+  bool open() override;
+  void close() override;
+  void poll(bool mayWait) override;
+  void setTakesInput(bool takesInput) override { takesInput_ = takesInput; }
+
+ private:
+  bool createTextures();
+  void destroyTextures();
+  bool drainEvents();
+  void handle(const SDL_Event& event);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void handleText(const char* text);
+  void handleWindowEvent(const SDL_WindowEvent& window);
+  void movePointer(int windowX, int windowY);
+  void setButton(Uint8 sdlButton, bool down);
+  void toggleFullscreen();
+  bool changePending() const;
+  Uint32 presentInterval() const { return interval_; }
+  Uint32 refreshInterval() const;
+  void presentIfDue();
+  void present();
+  void renderPicture();
+  void drawPointer(uint32_t* pixels, int pitch) const;
+  void scaleToWindow();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;  // 640x200, nearest
+  SDL_Texture* scaled_ = nullptr;   // a whole multiple of the picture, linear
+  int scaledWidth_ = 0, scaledHeight_ = 0;
+  SDL_PixelFormat* format_ = nullptr;
+  bool takesInput_ = true;
+  int buttons_ = 0;
+  bool dirty_ = true;  // the window needs presenting whatever the picture does
+  uint64_t shownVersion_ = 0;
+  int shownMode_ = -1;
+  PointerLook shownPointer_;
+  Uint32 lastPresent_ = 0;
+  Uint32 interval_ = 1000 / defaultRefreshRate;
+};
+
+bool WindowDisplay::open() {
+  if (window_ != nullptr) return true;
+  if (!startVideo()) return false;
+  int width = 960, height = 720;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    SDL_Rect fit = letterbox(std::min(width, usable.w), std::min(height, usable.h));
+    width = fit.w;
+    height = fit.h;
+  }
+  window_ = SDL_CreateWindow("Cardomat CGA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) {
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (renderer_ == nullptr || !createTextures()) {
+    close();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  buttons_ = 0;
+  dirty_ = true;
+  interval_ = refreshInterval();
+  lastPresent_ = SDL_GetTicks() - presentInterval();
+  present();
+  return true;
+}
+
+void WindowDisplay::close() {
+  if (window_ == nullptr) return;
+  SDL_StopTextInput();
+  destroyTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowDisplay::createTextures() {
+  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               pictureWidth, pictureHeight);
+  format_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  if (picture_ == nullptr || format_ == nullptr) return false;
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void WindowDisplay::destroyTextures() {
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+  if (format_ != nullptr) SDL_FreeFormat(format_);
+  scaled_ = picture_ = nullptr;
+  format_ = nullptr;
+  scaledWidth_ = scaledHeight_ = 0;
+}
+
+void WindowDisplay::poll(bool mayWait) {
+  if (window_ == nullptr) return;
+  bool gotEvent = drainEvents();
+  presentIfDue();
+  if (!mayWait || gotEvent) return;
+  // Nothing new: sleep until an event, or until a held-back picture is due.
+  Uint32 timeout = waitMs;
+  if (changePending()) {
+    Uint32 since = SDL_GetTicks() - lastPresent_;
+    Uint32 interval = presentInterval();
+    timeout = std::min<Uint32>(timeout, since < interval ? interval - since : 0);
+  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) != 0) {
+    handle(event);
+    drainEvents();
+  }
+  presentIfDue();
+}
+
+bool WindowDisplay::drainEvents() {
+  bool any = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    handle(event);
+    any = true;
+  }
+  return any;
+}
+
+void WindowDisplay::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: endProgram(0);
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+      destroyTextures();
+      if (!createTextures()) endProgram(1);
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN: handleKey(event.key); break;
+    case SDL_TEXTINPUT:
+      if (takesInput_) handleText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      if (takesInput_) movePointer(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (takesInput_) {
+        movePointer(event.button.x, event.button.y);
+        setButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    default: break;
+  }
+}
+
+void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_CLOSE: endProgram(0);
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The release may happen elsewhere; a button must not stay down.
+      if (takesInput_ && buttons_ != 0) {
+        buttons_ = 0;
+        driverSetButtons(0);
+      }
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: interval_ = refreshInterval(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+    default: break;
+  }
+}
+
+void WindowDisplay::handleKey(const SDL_KeyboardEvent& key) {
+  SDL_Keycode code = key.keysym.sym;
+  bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+  if ((code == SDLK_F11 || (enter && alt)) && key.repeat == 0) {
+    toggleFullscreen();
+    return;
+  }
+  if (!takesInput_ || code == SDLK_F11 || (enter && alt)) return;
+  if (enter) {
+    pushKey(13);
+  } else if (code == SDLK_ESCAPE) {
+    pushKey(27);
+  } else if (code == SDLK_BACKSPACE) {
+    pushKey(8);
+  } else if (code == SDLK_TAB) {
+    pushKey(9);
+  } else if (int scan = scanCodeOf(extendedKeys, code); scan >= 0) {
+    pushExtendedKey(static_cast<unsigned char>(scan));
+  } else if (int pad = scanCodeOf(keypadKeys, code); pad >= 0 && (key.keysym.mod & KMOD_NUM) == 0) {
+    pushExtendedKey(static_cast<unsigned char>(pad));
+  }
+}
+
+void WindowDisplay::handleText(const char* text) {
+  // UTF-8: only the printable ASCII characters have a DOS code here.
+  for (const char* c = text; *c != '\0'; ++c) {
+    auto byte = static_cast<unsigned char>(*c);
+    if (byte >= 32 && byte <= 126) pushKey(byte);
+  }
+}
+
+void WindowDisplay::movePointer(int windowX, int windowY) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  SDL_Rect box = letterbox(width, height);
+  driverMoveTo(floorDiv((windowX - box.x) * pictureWidth, box.w),
+               floorDiv((windowY - box.y) * pictureHeight, box.h));
+}
+
+void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
+  int bit = 0;
+  if (sdlButton == SDL_BUTTON_LEFT) bit = 1;
+  if (sdlButton == SDL_BUTTON_RIGHT) bit = 2;
+  if (sdlButton == SDL_BUTTON_MIDDLE) bit = 4;
+  if (bit == 0) return;
+  buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+  driverSetButtons(buttons_);
+}
+
+void WindowDisplay::toggleFullscreen() {
+  bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+}
+
+bool WindowDisplay::changePending() const {
+  return dirty_ || frameVersion() != shownVersion_ || currentMode() != shownMode_ ||
+         !(currentPointer() == shownPointer_);
+}
+
+// The shortest time between two presents: one refresh of the window's display.
+Uint32 WindowDisplay::refreshInterval() const {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  int rate = defaultRefreshRate;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    rate = mode.refresh_rate;
+  }
+  return static_cast<Uint32>(ceilDiv(1000, rate));
+}
+
+void WindowDisplay::presentIfDue() {
+  if (!changePending()) return;
+  if (SDL_GetTicks() - lastPresent_ < presentInterval()) return;
+  present();
+}
+
+void WindowDisplay::present() {
+  shownVersion_ = frameVersion();
+  shownMode_ = currentMode();
+  shownPointer_ = currentPointer();
+  dirty_ = false;
+  lastPresent_ = SDL_GetTicks();
+  renderPicture();
+  scaleToWindow();
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowDisplay::renderPicture() {
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &locked, &pitch) != 0) return;
+  auto* pixels = static_cast<uint32_t*>(locked);
+  int stride = pitch / 4;
+  Uint32 colours[4];
+  for (int i = 0; i < 4; ++i) {
+    Rgb rgb = paletteColour(currentMode(), i);
+    colours[i] = SDL_MapRGB(format_, rgb.r, rgb.g, rgb.b);
+  }
+  const std::vector<uint8_t>& screen = framebuffer();
+  if (screen.size() >= std::size_t(screenWidth) * screenHeight) {
+    for (int y = 0; y < screenHeight; ++y) {
+      const uint8_t* source = &screen[std::size_t(y) * screenWidth];
+      uint32_t* row = pixels + y * stride;
+      for (int x = 0; x < screenWidth; ++x) {
+        row[2 * x] = row[2 * x + 1] = colours[source[x] & 3];
+      }
+    }
+  }
+  if (driverPointerShown()) drawPointer(pixels, stride);
+  SDL_UnlockTexture(picture_);
+}
+
+// A mask bit is one unit, half a screen pixel: the screen mask keeps or blacks
+// the pixel's index, the cursor mask inverts it.
+void WindowDisplay::drawPointer(uint32_t* pixels, int stride) const {
+  const PointerShape& shape = mouseDriver.shape;
+  int left = mouseDriver.x - shape.hotSpotX;
+  int top = mouseDriver.y - shape.hotSpotY;
+  for (int row = 0; row < 16; ++row) {
+    int y = top + row;
+    if (y < 0 || y >= pictureHeight) continue;
+    for (int column = 0; column < 16; ++column) {
+      int x = left + column;
+      if (x < 0 || x >= pictureWidth) continue;
+      int bit = 15 - column;
+      int index = screenPixel(x / 2, y);
+      if (((shape.screenMask[row] >> bit) & 1) == 0) index = 0;
+      if (((shape.cursorMask[row] >> bit) & 1) != 0) index ^= 3;
+      Rgb rgb = paletteColour(currentMode(), index);
+      pixels[y * stride + x] = SDL_MapRGB(format_, rgb.r, rgb.g, rgb.b);
+    }
+  }
+}
+
+// Whole-factor nearest-neighbour scaling to at least the window's picture
+// size, then linear scaling down to it: every row keeps the same thickness.
+void WindowDisplay::scaleToWindow() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_Rect box = letterbox(width, height);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RendererInfo info;
+  bool targets = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && box.w > 0 && box.h > 0;
+  if (targets) {
+    int maxWidth = info.max_texture_width > 0 ? info.max_texture_width : 4096;
+    int maxHeight = info.max_texture_height > 0 ? info.max_texture_height : 4096;
+    int factorX = std::clamp(ceilDiv(box.w, pictureWidth), 1, std::max(1, maxWidth / pictureWidth));
+    int factorY =
+        std::clamp(ceilDiv(box.h, pictureHeight), 1, std::max(1, maxHeight / pictureHeight));
+    int wantWidth = pictureWidth * factorX, wantHeight = pictureHeight * factorY;
+    if (scaled_ == nullptr || scaledWidth_ != wantWidth || scaledHeight_ != wantHeight) {
+      if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+      scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  wantWidth, wantHeight);
+      scaledWidth_ = wantWidth;
+      scaledHeight_ = wantHeight;
+      if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    }
+    targets = scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0;
+  }
+  if (targets) {
+    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, targets ? scaled_ : picture_, nullptr, &box);
+}
+
+}  // namespace
+
+bool windowSystemAvailable() {
+  static const bool available = [] {
+    if (!startVideo()) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+  }();
+  return available;
+}
+
+std::unique_ptr<Display> makeWindowDisplay() { return std::make_unique<WindowDisplay>(); }
