@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/system.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Writes size bytes to a disk that "fills up" after 1000 bytes.
+void writeOnAFullDisk(const std::string& dosPath, int size) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 1000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  DosFile file;
+  if (createBytes(file, dosPath) != ioOk) std::exit(99);
+  for (int i = 0; i < size; ++i) writeByte(file, 'n');
+  closeFile(file);
+  std::exit(0);
+}
+
+TEST(DosPaths, MapToThisSystem) {
+  struct Case {
+    const char* dos;
+    const char* host;
+  };
+  const Case cases[] = {{"\\GAMES\\CARDOMAT.CFG", "/GAMES/CARDOMAT.CFG"},
+                        {"..\\save\\CARDOMAT.STA", "../save/CARDOMAT.STA"},
+                        {"/tmp/x\\CARDOMAT.SCR", "/tmp/x/CARDOMAT.SCR"},
+                        {"CARDOMAT.STA", "CARDOMAT.STA"},
+                        {"C:\\GAMES\\CARDOMAT.CFG", ""},
+                        {"A:CARDOMAT.CFG", ""}};
+  for (const Case& c : cases) EXPECT_EQ(hostPath(c.dos), c.host) << c.dos;
+}
+
+TEST(DosPaths, NothingOpensOrIsCreatedOnADrive) {
+  DosFile file;
+  EXPECT_NE(openText(file, "C:\\CARDOMAT.CFG"), ioOk);
+  EXPECT_NE(createBytes(file, "A:CARDOMAT.STA"), ioOk);
+  EXPECT_EQ(file.stream, nullptr);
+}
+
+TEST(TextFiles, LinesAreCutAtTheLimitAndEmptyPastTheEnd) {
+  TempDir dir;
+  dir.write("T.TXT", "PLAYER  100TFFFT155\r\nsecond line that is long\nlast");
+  DosFile file;
+  ASSERT_EQ(openText(file, dir.dosPath() + "T.TXT"), ioOk);
+  EXPECT_EQ(readLine(file, 255), "PLAYER  100TFFFT155");
+  EXPECT_EQ(readLine(file, 6), "second");
+  EXPECT_FALSE(endOfFile(file));
+  EXPECT_EQ(readLine(file, 80), "last");
+  EXPECT_TRUE(endOfFile(file));
+  EXPECT_EQ(readLine(file, 80), "");
+  closeFile(file);
+}
+
+TEST(TextFiles, WrittenLinesEndInCrLf) {
+  TempDir dir;
+  DosFile file;
+  ASSERT_EQ(createText(file, dir.dosPath() + "OUT.CFG"), ioOk);
+  writeLine(file, "ABC");
+  writeText(file, "D");
+  closeFile(file);
+  EXPECT_EQ(dir.read("OUT.CFG"), "ABC\r\nD");
+}
+
+TEST(ByteFiles, RoundTripEveryByte) {
+  TempDir dir;
+  DosFile file;
+  ASSERT_EQ(createBytes(file, dir.dosPath() + "B.BIN"), ioOk);
+  for (int b = 0; b < 256; ++b) writeByte(file, static_cast<unsigned char>(b));
+  closeFile(file);
+  ASSERT_EQ(openBytes(file, dir.dosPath() + "B.BIN"), ioOk);
+  for (int b = 0; b < 256; ++b) ASSERT_EQ(readByte(file), b);
+  EXPECT_TRUE(endOfFile(file));
+  closeFile(file);
+}
+
+TEST(Opening, ReportsFailureQuietly) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("ADIR"));
+  DosFile file;
+  EXPECT_EQ(openBytes(file, dir.dosPath() + "MISSING.STA"), ioFileNotFound);
+  EXPECT_EQ(openText(file, dir.dosPath() + "ADIR"), ioAccessDenied);
+  EXPECT_EQ(createText(file, dir.dosPath() + "ADIR"), ioAccessDenied);
+  EXPECT_EQ(createText(file, dir.dosPath() + "NOWHERE\\X.CFG"), ioPathNotFound);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("ADIR")));
+}
+
+TEST(Writing, TheOldFileStaysUntilTheNewOneIsClosed) {
+  TempDir dir;
+  dir.write("CARDOMAT.SCR", "old contents");
+  DosFile file;
+  ASSERT_EQ(createBytes(file, dir.dosPath() + "CARDOMAT.SCR"), ioOk);
+  writeText(file, "new");
+  EXPECT_EQ(dir.read("CARDOMAT.SCR"), "old contents");
+  closeFile(file);
+  EXPECT_EQ(dir.read("CARDOMAT.SCR"), "new");
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);  // no temporary file left behind
+}
+
+TEST(Writing, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
+  TempDir dir;
+  const std::string old(5000, 'o');
+  dir.write("CARDOMAT.STA", old);
+  EXPECT_EXIT(writeOnAFullDisk(dir.dosPath() + "CARDOMAT.STA", 4000),
+              ::testing::ExitedWithCode(ioDiskWriteError), "Runtime error 101");
+  EXPECT_EQ(dir.read("CARDOMAT.STA"), old);
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(IoErrors, ReadingPastTheEndOfAByteFileEndsTheRun) {
+  TempDir dir;
+  dir.write("SHORT.STA", "ab");
+  EXPECT_EXIT(
+      {
+        DosFile file;
+        openBytes(file, dir.dosPath() + "SHORT.STA");
+        readByte(file);
+        readByte(file);
+        readByte(file);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(ioDiskReadError), "Runtime error 100");
+}
+
+TEST(IoErrors, ErasingAMissingFileEndsTheRunWithItsCode) {
+  TempDir dir;
+  EXPECT_EXIT(
+      {
+        eraseFile(dir.dosPath() + "GONE.CFG");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(ioFileNotFound), "Runtime error 2");
+}
+
+TEST(IoErrors, WithChecksOffTheCodeIsKeptForIoResult) {
+  TempDir dir;
+  ioChecks = false;
+  eraseFile(dir.dosPath() + "GONE.CFG");
+  ioChecks = true;
+  EXPECT_EQ(ioResult(), ioFileNotFound);
+  EXPECT_EQ(ioResult(), ioOk);
+}
+
+TEST(Erasing, RemovesTheFileButNeverADirectory) {
+  TempDir dir;
+  dir.write("CARDOMAT.CFG", "x");
+  eraseFile(dir.dosPath() + "CARDOMAT.CFG");
+  EXPECT_FALSE(dir.exists("CARDOMAT.CFG"));
+  std::filesystem::create_directory(dir.file("CARDOMAT.STA"));
+  ioChecks = false;
+  eraseFile(dir.dosPath() + "CARDOMAT.STA");
+  ioChecks = true;
+  EXPECT_NE(ioResult(), ioOk);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("CARDOMAT.STA")));
+}
+
+TEST(CommandLine, WordsAreOneBased) {
+  setCommandLine({"GO", "QUIX"});
+  EXPECT_EQ(paramcount(), 2);
+  EXPECT_EQ(paramstr(1), "GO");
+  EXPECT_EQ(paramstr(2), "QUIX");
+  EXPECT_EQ(paramstr(3), "");
+  setCommandLine(std::vector<std::string>{});
+}
+
+TEST(CurrentDirectory, IsADosTextWithoutTrailingBackslash) {
+  std::string dir = getdir(0);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.find('/'), std::string::npos);
+  EXPECT_EQ(hostPath(dir), std::filesystem::current_path().string());
+}
+
+}  // namespace

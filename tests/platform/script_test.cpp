@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/script.h"
+
+namespace {
+
+class Script : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("CARDOMAT_MOUSE");
+    startMouseModule();
+    clearKeyBuffer();
+    scriptEndThrows = true;
+  }
+  void TearDown() override {
+    stopScript();
+    clearKeyBuffer();
+    driverSetButtons(0);
+    scriptEndThrows = false;
+  }
+
+  static std::vector<ScriptStep> parse(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(parseScript(text, steps, error)) << error;
+    return steps;
+  }
+};
+
+// A screen's poll loop: read the pointer, drain the keyboard, count what it saw.
+struct PollLoop {
+  std::string keys;
+  int presses = 0;
+  int polls = 0;
+  bool wasDown = false;
+
+  void run() {
+    try {
+      for (;;) {
+        ++polls;
+        int x = 0, y = 0;
+        readPointer(x, y);
+        bool down = buttonState == 1;
+        if (down && !wasDown) ++presses;
+        wasDown = down;
+        while (keypressed()) keys.push_back(readkey());
+      }
+    } catch (const ScriptEnded&) {
+    }
+  }
+};
+
+TEST_F(Script, EachKeyAndClickIsSeenByExactlyOnePoll) {
+  startScript(parse("key A\ntext BC\nclick 100 50\nkey enter\nclick 200 60\n"));
+  PollLoop loop;
+  loop.run();
+  EXPECT_EQ(loop.keys, "ABC\r");
+  EXPECT_EQ(loop.presses, 2);
+}
+
+TEST_F(Script, ExtendedKeysGiveZeroThenTheScanCode) {
+  startScript(parse("ext up\next 59\n"));
+  PollLoop loop;
+  loop.run();
+  EXPECT_EQ(loop.keys, std::string("\0H\0;", 4));
+}
+
+TEST_F(Script, ClickArrivesAtItsPositionWithTheButton) {
+  startScript(parse("click 481 63 right\n"));
+  int x = 0, y = 0, seenX = -1, seenY = -1, seenState = 0;
+  try {
+    for (;;) {
+      readPointer(x, y);
+      if (buttonState != 0) {
+        seenX = x;
+        seenY = y;
+        seenState = buttonState;
+      }
+    }
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(seenX, 481);
+  EXPECT_EQ(seenY, 63);
+  EXPECT_EQ(seenState, 2);
+}
+
+TEST_F(Script, ASixSecondClockWaitPassesAtOnce) {
+  startScript(parse("key X\n"));
+  int h = 0, m = 0, s = 0, hs = 0;
+  gettime(h, m, s, hs);
+  long long start = ((h * 60LL + m) * 60 + s) * 100 + hs;
+  int counted = 0, last = s;
+  int reads = 0;
+  while (counted < 6) {
+    gettime(h, m, s, hs);
+    ++reads;
+    if (s != last) {
+      ++counted;
+      last = s;
+    }
+    ASSERT_LT(reads, 100000);
+  }
+  long long end = ((h * 60LL + m) * 60 + s) * 100 + hs;
+  EXPECT_GE(end - start, 500);
+  EXPECT_LE(end - start, 700);
+}
+
+TEST_F(Script, WaitStepAdvancesTheVirtualClock) {
+  startScript(parse("wait 30\nkey Z\n"));
+  long long before = clockMilliseconds();
+  EXPECT_EQ(readkey(), 'Z');
+  EXPECT_GE(clockMilliseconds() - before, 30000);
+}
+
+TEST_F(Script, SameSeedRepeatsTheRun) {
+  std::vector<int> first, second;
+  for (auto* out : {&first, &second}) {
+    startScript(parse("key A\n"), 42);
+    randomize();
+    for (int i = 0; i < 20; ++i) out->push_back(random(52));
+    stopScript();
+  }
+  EXPECT_EQ(first, second);
+  startScript(parse("key A\n"), 43);
+  randomize();
+  std::vector<int> other;
+  for (int i = 0; i < 20; ++i) other.push_back(random(52));
+  EXPECT_NE(first, other);
+}
+
+TEST_F(Script, UsedUpScriptEndsTheRunInsteadOfHanging) {
+  startScript(parse("key Q\n"));
+  EXPECT_EQ(readkey(), 'Q');
+  EXPECT_THROW(readkey(), ScriptEnded);
+}
+
+TEST(ScriptEnd, EndsTheProgramWithItsOwnStatus) {
+  EXPECT_EXIT(
+      {
+        startScript({});
+        readkey();
+      },
+      ::testing::ExitedWithCode(scriptEndStatus), "");
+}
+
+TEST(ScriptFormat, BadLinesAreReportedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {{"key A\nfly 3\n", "line 2: unknown step \"fly\""},
+                        {"move 640 10\n", "line 1: move takes x 0..639 and y 0..199 in driver units"},
+                        {"click 1 2 thumb\n", "line 1: a button is left, right, middle or both"},
+                        {"key 256\n", "line 1: a key is one character"},
+                        {"wait soon\n", "line 1: wait takes a number of seconds"}};
+  for (const Case& c : cases) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(parseScript(c.text, steps, error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(ScriptFormat, CommentsAndBlankLinesAreSkipped) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(parseScript("# a comment\n\n  key 7\r\nclick 10 20 both\n", steps, error));
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].a, '7');
+  EXPECT_EQ(steps[2].kind, ScriptStep::buttonDown);
+  EXPECT_EQ(steps[2].a, 3);
+}
+
+TEST(RandomNumbers, StayInRangeAndZeroForZero) {
+  seedRandom(7);
+  EXPECT_EQ(random(0), 0);
+  std::vector<int> seen(13, 0);
+  for (int i = 0; i < 13000; ++i) {
+    int r = random(13);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 13);
+    ++seen[r];
+  }
+  for (int count : seen) EXPECT_GT(count, 800);
+}
+
+}  // namespace
