@@ -99,7 +99,7 @@ void primitivesPage() {
   outtextxy(4, 156, "COLOURS 0 1 2 15");
   settextstyle(TRIPLEX_FONT, 0, 4);
   setcolor(2);
-  outtextxy(80, 140, "CARDOMAT");
+  outtextxy(120, 134, "CARDOMAT");
 }
 
 }  // namespace
