@@ -45,22 +45,24 @@ struct BgiDriver {
 };
 extern const BgiDriver cgaDriver;
 
-// A stroked font held in the program (generated at build time).
+// A stroked font held in the program (generated at build time). Coordinates
+// are font units; at size 4 a pixel is unitsPerPixel units.
 struct StrokeGlyph {
-  int advance;       // font units
-  int firstStroke;   // index into StrokeFont::points
-  int pointCount;    // points of this glyph; a pen-up is marked by penUp
+  int advance;      // font units
+  int firstStroke;  // index of the glyph's first point in StrokeFont::points
+  int pointCount;   // points of this glyph; each stroke starts with a pen-up
 };
 struct StrokePoint {
-  int8_t x;  // font units, right from the glyph's origin
-  int8_t y;  // font units, down from the top of the cell
+  int16_t x;   // font units, right from the glyph's origin
+  int16_t y;   // font units, down from the top of the cell
   bool penUp;  // true: move here without drawing
 };
 struct StrokeFont {
   const char* name;
   int fontNumber;
-  int height;        // cell height in font units (size 4 = 1:1 to pixels)
-  int firstChar;     // code of glyphs[0]
+  int unitsPerPixel;  // font units per pixel at size 4
+  int height;         // cell height in font units
+  int firstChar;      // code of glyphs[0]
   int glyphCount;
   const StrokeGlyph* glyphs;
   const StrokePoint* points;

@@ -14,15 +14,18 @@ struct TextStyle {
   int multX = 1, divX = 1, multY = 1, divY = 1;
 };
 
-// Sets the factors of a stroke font size 1..10 (size 4 is 1:1).
+// Sets the size (1..10, others clamped) and the stroke font factors for it:
+// 3/5, 2/3, 3/4, 1, 4/3, 5/3, 2, 5/2, 3, 4; size 4 is 1:1.
 void applyFontSize(TextStyle& style, int size);
 
 // The stroke font with this number, or nullptr when none is registered for it.
 const StrokeFont* strokeFontFor(int fontNumber);
+// Registers a font under its number (1..10); other numbers are ignored.
 void registerStrokeFont(const StrokeFont& font);
 
 // Draws text with its top left corner at (x, y), in the callers' coordinates,
-// through the given line and pixel operations (which clip).
+// through the given line and pixel operations (which clip). Characters the
+// font lacks are left blank. An unregistered stroke font draws as font 0.
 using LineFn = void (*)(int x1, int y1, int x2, int y2);
 using PixelFn = void (*)(int x, int y);
 void renderText(int x, int y, const std::string& text, const TextStyle& style, LineFn drawLine,
