@@ -1,0 +1,135 @@
+#include "records/high_scores.h"
+
+#include <algorithm>
+
+#include "cards/cards.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/mouse.h"
+#include "records/record_file.h"
+#include "records/scramble.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr std::size_t entryLength = highScoreEntryLength;
+constexpr std::size_t listBytes = entryLength * highScoreEntries;
+
+std::string highScorePath(const std::string& savePath) { return savePath + "CARDOMAT.SCR"; }
+
+// Two digits, with a space before a single one.
+std::string twoDigits(int value) { return numberField(value, 2); }
+
+std::string fourDigits(int value) {
+  std::string digits = std::to_string(std::clamp(value, 0, 9999));
+  return std::string(4 - digits.size(), '0') + digits;
+}
+
+// An old line of another length would shift every later entry of the file.
+std::string fittedEntry(std::string line) {
+  line.resize(entryLength, ' ');
+  return line;
+}
+
+// False when the file cannot be created.
+bool writeList(const std::string& path, const std::vector<std::string>& entries) {
+  std::string bytes;
+  for (const std::string& entry : entries) bytes += scrambleRecord(entry);
+  return writeRecordBytes(path, bytes);
+}
+
+// The first list: the match's entry when it counts, then fillers.
+void createHighScores(const std::string& path, const std::string& entry) {
+  const bool counts = handNumber != 0 && finalPlayerScore > 0;
+  std::vector<std::string> entries(highScoreEntries, fillerEntry);
+  if (counts) entries[0] = entry;
+  highScorePlace = writeList(path, entries) && counts ? 1 : 0;
+}
+
+void enterHighScore(const std::string& path, const std::string& entry) {
+  std::string bytes;
+  if (!readRecordBytes(path, listBytes, bytes)) return;
+  HighScoreList list = readHighScoreList(bytes);
+  const int place = placeInList(list.entries, matchAverage, handNumber, finalPlayerScore);
+  if (place == 0 && !list.damaged) return;
+  if (place > 0) {
+    list.entries.insert(list.entries.begin() + (place - 1), entry);
+    list.entries.pop_back();
+  }
+  if (writeList(path, list.entries)) highScorePlace = place;
+}
+
+}  // namespace
+
+bool highScoresOldForm(const std::string& first35) {
+  if (first35.size() != entryLength) return false;
+  for (char c : first35) {
+    if (c < 32 || c > 126) return false;
+  }
+  return first35[24] == 'E' && first35[27] == '/';
+}
+
+HighScoreList readHighScoreList(const std::string& bytes) {
+  HighScoreList list;
+  const std::size_t size = std::min(bytes.size(), listBytes);
+  for (std::size_t start = 0; start + entryLength <= size; start += entryLength) {
+    list.entries.push_back(unscrambleRecord(bytes.substr(start, entryLength)));
+  }
+  list.damaged = size < entryLength || (size < listBytes && size % entryLength != 0);
+  list.entries.resize(highScoreEntries, fillerEntry);
+  return list;
+}
+
+std::string highScoreEntry(int average, const std::string& name, int score, int limit, int hands,
+                           bool oklahoma, int year, int month, int day) {
+  return numberField(average, 3) + nameField(name) + numberField(score, 4) + numberField(limit, 3) +
+         numberField(hands, 2) + (oklahoma ? "TRUE " : "FALSE") + twoDigits(month) + "/" +
+         twoDigits(day) + "/" + fourDigits(year);
+}
+
+int entryAverage(const std::string& entry) { return fieldNumber(entry, 1, 3); }
+
+bool entryReal(const std::string& entry) {
+  return entry.size() >= 32 && static_cast<unsigned char>(entry[31]) >= '1';
+}
+
+int placeInList(const std::vector<std::string>& entries, int average, int hands, int score) {
+  for (int p = 1; p <= int(entries.size()) && p <= highScoreEntries; ++p) {
+    const std::string& entry = entries[std::size_t(p - 1)];
+    if (average > entryAverage(entry) && average > 0) return p;
+    if (!entryReal(entry) && hands > 0 && score > 0) return p;
+  }
+  return 0;
+}
+
+void updateHighScores() {
+  highScorePlace = 0;
+  if (noDisk) return;
+  if (mousePresent) setPointerShape(diskShape);
+  int year = 0, month = 0, day = 0, dayOfWeek = 0;
+  getdate(year, month, day, dayOfWeek);
+  const std::string entry = highScoreEntry(matchAverage, playerName, finalPlayerScore, scoreLimit,
+                                           handNumber, oklahoma, year, month, day);
+  const std::string path = highScorePath(savePath);
+  std::string first;
+  if (!readRecordBytes(path, entryLength, first)) {
+    createHighScores(path, entry);
+  } else {
+    if (highScoresOldForm(first)) convertHighScores(savePath);
+    enterHighScore(path, entry);
+  }
+  selectPointerShape(pointerShape);
+}
+
+void convertHighScores(const std::string& savePath) {
+  const std::string path = highScorePath(savePath);
+  DosFile file;
+  if (openText(file, path) != ioOk) return;
+  std::vector<std::string> entries;
+  for (int i = 0; i < highScoreEntries; ++i) {
+    const std::string line = readLine(file, 80);
+    entries.push_back(line.empty() ? fillerEntry : fittedEntry(line));
+  }
+  closeFile(file);
+  writeList(path, entries);
+}

@@ -1,0 +1,200 @@
+#include "records/statistics.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/mouse.h"
+#include "platform/system.h"
+#include "records/record_file.h"
+#include "records/scramble.h"
+
+namespace {
+
+const std::string statisticsFileName = "CARDOMAT.STA";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isPrintable(const std::string& text) {
+  for (char c : text) {
+    if (c < 32 || c > 126) return false;
+  }
+  return true;
+}
+
+std::string withoutTrailingSpaces(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string recordName(const std::string& stored) { return unscrambleRecord(stored).substr(0, 8); }
+
+// A file of unscrambled lines is rewritten scrambled, every line kept. A
+// scrambled file never passes: its first line is not all printable.
+void convertOldStatistics(const std::string& path) {
+  DosFile file;
+  if (openText(file, path) != ioOk) return;
+  std::vector<std::string> lines{readLine(file, 80)};
+  const bool oldForm = statsRecordWellFormed(lines[0]) && isPrintable(lines[0]);
+  while (oldForm && !endOfFile(file)) lines.push_back(readLine(file, 80));
+  closeFile(file);
+  if (!oldForm) return;
+  std::string bytes;
+  for (const std::string& line : lines) bytes += scrambleRecord(line);
+  writeRecordBytes(path, bytes);
+}
+
+// False when the file does not open.
+bool readStoredRecords(const std::string& path, std::vector<std::string>& stored) {
+  std::string bytes;
+  if (!readRecordBytes(path, std::size_t(statsRecordLength * statsRecordsKept), bytes)) {
+    return false;
+  }
+  stored = splitStatsRecords(bytes);
+  return true;
+}
+
+void writeStoredRecords(const std::string& path, const std::vector<std::string>& stored) {
+  std::string bytes;
+  for (const std::string& record : stored) bytes += record;
+  writeRecordBytes(path, bytes);
+}
+
+// Index of the last stored record of the name, -1 when there is none.
+int lastRecordOf(const std::vector<std::string>& stored, const std::string& name8) {
+  int found = -1;
+  for (int i = 0; i < int(stored.size()); ++i) {
+    if (recordName(stored[std::size_t(i)]) == name8) found = i;
+  }
+  return found;
+}
+
+void setFields(const StatsNumbers& numbers, int& avgScoreWhole, int& avgScoreTenths,
+               int& gamesPlayed, int& gamesWon, int& gamesLost, int& handsPlayed) {
+  avgScoreWhole = numbers.avgScoreWhole;
+  avgScoreTenths = numbers.avgScoreTenths;
+  gamesPlayed = numbers.gamesPlayed;
+  gamesWon = numbers.gamesWon;
+  gamesLost = numbers.gamesLost;
+  handsPlayed = numbers.handsPlayed;
+}
+
+bool sumIsNegative(const StatsNumbers& n) {
+  return asInt16(n.avgScoreWhole + n.gamesPlayed + n.handsPlayed + n.gamesWon + n.gamesLost) < 0;
+}
+
+}  // namespace
+
+std::string statsRecordText(const std::string& playerName, const StatsNumbers& numbers) {
+  return nameField(playerName) + " " + numberField(numbers.avgScoreWhole, 3) +
+         numberField(numbers.avgScoreTenths, 1) + numberField(numbers.gamesPlayed, 3) + " " +
+         numberField(numbers.gamesWon, 3) + " " + numberField(numbers.gamesLost, 3) + " " +
+         numberField(numbers.handsPlayed, 4);
+}
+
+bool statsRecordWellFormed(const std::string& record) {
+  return record.size() == std::size_t(statsRecordLength) && isDigit(record[11]) &&
+         isDigit(record[15]) && isDigit(record[19]);
+}
+
+StatsNumbers readStatsNumbers(const std::string& record) {
+  StatsNumbers numbers;
+  numbers.avgScoreWhole = fieldNumber(record, 10, 12);
+  // The one-position tenths field counts a space as 0.
+  const bool tenthsBlank = record.size() < 13 || record[12] == ' ';
+  numbers.avgScoreTenths = tenthsBlank ? 0 : fieldNumber(record, 13, 13);
+  numbers.gamesPlayed = fieldNumber(record, 14, 16);
+  numbers.gamesWon = fieldNumber(record, 18, 20);
+  numbers.gamesLost = fieldNumber(record, 22, 24);
+  numbers.handsPlayed = fieldNumber(record, 26, 29);
+  return numbers;
+}
+
+std::vector<std::string> splitStatsRecords(const std::string& bytes) {
+  std::vector<std::string> stored;
+  for (std::size_t start = 0; start < bytes.size() && stored.size() < std::size_t(statsRecordsKept);
+       start += std::size_t(statsRecordLength)) {
+    stored.push_back(bytes.substr(start, std::size_t(statsRecordLength)));
+  }
+  return stored;
+}
+
+std::string statsListingLine(const std::string& record) {
+  const StatsNumbers n = readStatsNumbers(record);
+  std::string name = record.substr(0, 8);
+  name.resize(8, ' ');
+  return name + " " + intToText(n.avgScoreWhole, 3) + "." + intToText(n.avgScoreTenths, 1) + "   " +
+         intToText(n.gamesPlayed, 3) + "   " + intToText(n.gamesWon, 3) + "   " +
+         intToText(n.gamesLost, 3) + "   " + intToText(n.handsPlayed, 4);
+}
+
+void loadStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,
+                    bool mousePresent, int& avgScoreWhole, int& avgScoreTenths, int& gamesPlayed,
+                    int& gamesWon, int& gamesLost, int& handsPlayed, int pointerShape,
+                    std::string& loadedStatsName) {
+  const StatsNumbers zeros;
+  setFields(zeros, avgScoreWhole, avgScoreTenths, gamesPlayed, gamesWon, gamesLost, handsPlayed);
+  if (noDisk) return;
+  if (mousePresent) setPointerShape(diskShape);
+  const std::string path = savePath + statisticsFileName;
+  convertOldStatistics(path);
+  std::vector<std::string> stored;
+  if (!readStoredRecords(path, stored)) {
+    loadedStatsName = playerName;
+    saveStatistics(savePath, playerName, noDisk, mousePresent, 0, 0, 0, 0, 0, 0, pointerShape);
+    return;
+  }
+  const int k = lastRecordOf(stored, nameField(playerName));
+  if (k < 0) {
+    loadedStatsName = playerName;  // the next save adds the record
+    selectPointerShape(pointerShape);
+    return;
+  }
+  const std::string record = unscrambleRecord(stored[std::size_t(k)]);
+  bool damaged = true;
+  if (statsRecordWellFormed(record)) {
+    loadedStatsName = withoutTrailingSpaces(record.substr(0, 8));
+    const StatsNumbers numbers = readStatsNumbers(record);
+    damaged = sumIsNegative(numbers);
+    if (!damaged) {
+      setFields(numbers, avgScoreWhole, avgScoreTenths, gamesPlayed, gamesWon, gamesLost,
+                handsPlayed);
+    }
+  }
+  if (damaged) {
+    // Only this player's record is replaced; the other players' records stay as they are.
+    stored[std::size_t(k)] = scrambleRecord(statsRecordText(playerName, zeros));
+    writeStoredRecords(path, stored);
+  }
+  selectPointerShape(pointerShape);
+}
+
+void saveStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,
+                    bool mousePresent, int avgScoreWhole, int avgScoreTenths, int gamesPlayed,
+                    int gamesWon, int gamesLost, int handsPlayed, int pointerShape) {
+  if (noDisk) return;
+  if (mousePresent) setPointerShape(diskShape);
+  const StatsNumbers numbers{avgScoreWhole, avgScoreTenths, gamesPlayed,
+                             gamesWon,      gamesLost,      handsPlayed};
+  const std::string name8 = nameField(playerName);
+  const std::string path = savePath + statisticsFileName;
+  std::vector<std::string> old;
+  readStoredRecords(path, old);
+  // The saver's record first; every older record of the name goes, since the
+  // load reads the last one.
+  std::vector<std::string> stored{scrambleRecord(statsRecordText(playerName, numbers))};
+  for (const std::string& record : old) {
+    if (stored.size() < std::size_t(statsRecordsKept) && recordName(record) != name8) {
+      stored.push_back(record);
+    }
+  }
+  writeStoredRecords(path, stored);
+  selectPointerShape(pointerShape);
+}
+
+void listStatistics() {
+  std::vector<std::string> stored;
+  if (!readStoredRecords(statisticsFileName, stored)) return;
+  writeLine();
+  for (const std::string& record : stored) writeLine(statsListingLine(unscrambleRecord(record)));
+  writeLine();
+  endProgram(0);
+}

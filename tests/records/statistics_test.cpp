@@ -1,0 +1,450 @@
+#include "records/statistics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "platform/mouse.h"
+#include "records/scramble.h"
+#include "test_files.h"
+
+namespace {
+
+const std::string quixRecord = "QUIX      125  3   2   1   24";
+const std::string quixListing = "QUIX      12.5     3     2     1     24";
+
+// The text with the characters from position on replaced.
+std::string changed(std::string text, std::size_t position, const std::string& with) {
+  text.replace(position - 1, with.size(), with);
+  return text;
+}
+
+// A record text of a name with some numbers: name, average, games and hands.
+std::string record(const std::string& name, int whole, int tenths, int played, int won, int lost,
+                   int hands) {
+  return statsRecordText(name, {whole, tenths, played, won, lost, hands});
+}
+
+std::string zeroRecord(const std::string& name) { return record(name, 0, 0, 0, 0, 0, 0); }
+
+// The stored file of record texts, each scrambled on its own.
+std::string storedFile(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& text : records) bytes += scrambleRecord(text);
+  return bytes;
+}
+
+std::vector<std::string> storedTexts(const std::string& bytes) {
+  std::vector<std::string> texts;
+  for (const std::string& stored : splitStatsRecords(bytes)) {
+    texts.push_back(unscrambleRecord(stored));
+  }
+  return texts;
+}
+
+bool sameShape(const PointerShape& a, const PointerShape& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class StatisticsFile : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string sta = dir.file("CARDOMAT.STA");
+  std::string savePath = dir.savePath();
+  bool noDisk = false;
+  bool mouse = true;
+  int pointer = 1;
+  StatsNumbers loaded{-1, -1, -1, -1, -1, -1};
+  std::string loadedName = "BEFORE";
+
+  void SetUp() override {
+    startMouseModule();
+    mousePresent = true;
+  }
+
+  void load(const std::string& name) {
+    loadStatistics(savePath, name, noDisk, mouse, loaded.avgScoreWhole, loaded.avgScoreTenths,
+                   loaded.gamesPlayed, loaded.gamesWon, loaded.gamesLost, loaded.handsPlayed,
+                   pointer, loadedName);
+  }
+  void save(const std::string& name, const StatsNumbers& n) {
+    saveStatistics(savePath, name, noDisk, mouse, n.avgScoreWhole, n.avgScoreTenths, n.gamesPlayed,
+                   n.gamesWon, n.gamesLost, n.handsPlayed, pointer);
+  }
+  void expectLoaded(const StatsNumbers& n) {
+    EXPECT_EQ(loaded.avgScoreWhole, n.avgScoreWhole);
+    EXPECT_EQ(loaded.avgScoreTenths, n.avgScoreTenths);
+    EXPECT_EQ(loaded.gamesPlayed, n.gamesPlayed);
+    EXPECT_EQ(loaded.gamesWon, n.gamesWon);
+    EXPECT_EQ(loaded.gamesLost, n.gamesLost);
+    EXPECT_EQ(loaded.handsPlayed, n.handsPlayed);
+  }
+};
+
+TEST(StatisticsRecord, QuixRecordAndItsListingLine) {
+  EXPECT_EQ(record("QUIX", 12, 5, 3, 2, 1, 24), quixRecord);
+  EXPECT_EQ(statsListingLine(quixRecord), quixListing);
+  const StatsNumbers n = readStatsNumbers(quixRecord);
+  EXPECT_EQ(statsRecordText("QUIX", n), quixRecord);
+  EXPECT_TRUE(statsRecordWellFormed(quixRecord));
+}
+
+TEST(StatisticsRecord, EveryValueIsLimitedToItsField) {
+  struct Case {
+    StatsNumbers numbers;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{999, 9, 999, 999, 999, 9999}, "ABCDEFGH 9999999 999 999 9999"},
+      {{1000, 10, 1234, 5000, 1000, 12345}, "ABCDEFGH 9999999 999 999 9999"},
+      {{-5, -1, -20, -1, -300, -32768}, "ABCDEFGH   00  0   0   0    0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(statsRecordText("ABCDEFGHIJ", c.numbers), c.text);
+  }
+}
+
+TEST(StatisticsRecord, NumbersAreReadDigitByDigit) {
+  struct Case {
+    std::string text;
+    StatsNumbers numbers;
+  };
+  const Case cases[] = {
+      {quixRecord, {12, 5, 3, 2, 1, 24}},
+      // A space counts 0 except at the last position of a field (and in the tenths).
+      {"QUIX" + std::string(25, ' '), {-16, 0, -16, -16, -16, -16}},
+      {"QUIX     0120003 002 001 0024", {12, 0, 3, 2, 1, 24}},
+      // Any other character counts its code minus 48.
+      {"QUIX     ~~9~~~9 ~~9 ~~9 ~~~~", {8589, 78, 8589, 8589, 8589, 21122}},
+      // A 16-bit value: 33000 hands wrap to -32536.
+      {changed(quixRecord, 26, "Q000"), {12, 5, 3, 2, 1, -32536}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const StatsNumbers n = readStatsNumbers(c.text);
+    EXPECT_EQ(n.avgScoreWhole, c.numbers.avgScoreWhole);
+    EXPECT_EQ(n.avgScoreTenths, c.numbers.avgScoreTenths);
+    EXPECT_EQ(n.gamesPlayed, c.numbers.gamesPlayed);
+    EXPECT_EQ(n.gamesWon, c.numbers.gamesWon);
+    EXPECT_EQ(n.gamesLost, c.numbers.gamesLost);
+    EXPECT_EQ(n.handsPlayed, c.numbers.handsPlayed);
+  }
+}
+
+TEST_F(StatisticsFile, FirstLoadOfNewNameCreatesItsRecordOfZeros) {
+  load("QUIX");
+  expectLoaded({});
+  EXPECT_EQ(loadedName, "QUIX");
+  EXPECT_EQ(readFileBytes(sta), scrambleRecord(zeroRecord("QUIX")));
+}
+
+TEST_F(StatisticsFile, SaveOfQuixWritesTheScrambledRecord) {
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(readFileBytes(sta), scrambleRecord(quixRecord));
+  load("QUIX");
+  expectLoaded({12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(loadedName, "QUIX");
+}
+
+TEST_F(StatisticsFile, LoadReadsTheLastRecordOfTheNameAndWritesNothing) {
+  const std::string file =
+      storedFile({record("ANNA", 1, 1, 1, 1, 0, 9), quixRecord, record("BOB", 2, 2, 2, 0, 2, 8),
+                  record("QUIX", 30, 1, 7, 7, 0, 70)});
+  writeFileBytes(sta, file);
+  load("QUIX");
+  expectLoaded({30, 1, 7, 7, 0, 70});
+  EXPECT_EQ(loadedName, "QUIX");
+  load("ANNA    ");
+  expectLoaded({1, 1, 1, 1, 0, 9});
+  EXPECT_EQ(loadedName, "ANNA");
+  EXPECT_EQ(readFileBytes(sta), file);
+}
+
+TEST_F(StatisticsFile, NameMissingFromFileGivesZerosUntilTheFirstSave) {
+  const std::string file = storedFile({quixRecord});
+  writeFileBytes(sta, file);
+  load("ANNA");
+  expectLoaded({});
+  EXPECT_EQ(loadedName, "ANNA");
+  EXPECT_EQ(readFileBytes(sta), file);
+  save("ANNA", {5, 0, 1, 0, 1, 6});
+  EXPECT_EQ(storedTexts(readFileBytes(sta)),
+            (std::vector<std::string>{record("ANNA", 5, 0, 1, 0, 1, 6), quixRecord}));
+}
+
+TEST_F(StatisticsFile, TwoPlayersAlternatingEachMoveToTheFront) {
+  const std::string annaFirst = record("ANNA", 10, 0, 1, 1, 0, 5);
+  const std::string annaSecond = record("ANNA", 11, 5, 2, 2, 0, 9);
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  save("ANNA", {10, 0, 1, 1, 0, 5});
+  EXPECT_EQ(storedTexts(readFileBytes(sta)), (std::vector<std::string>{annaFirst, quixRecord}));
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(storedTexts(readFileBytes(sta)), (std::vector<std::string>{quixRecord, annaFirst}));
+  save("ANNA", {11, 5, 2, 2, 0, 9});
+  EXPECT_EQ(storedTexts(readFileBytes(sta)), (std::vector<std::string>{annaSecond, quixRecord}));
+  load("ANNA");
+  expectLoaded({11, 5, 2, 2, 0, 9});
+}
+
+TEST_F(StatisticsFile, TwentyFirstNamePushesTheLastRecordOut) {
+  std::vector<std::string> records;
+  for (int i = 1; i <= 20; ++i)
+    records.push_back(record("N" + std::to_string(i), i, 0, i, 0, 0, i));
+  writeFileBytes(sta, storedFile(records));
+  save("NEW", {1, 2, 3, 4, 5, 6});
+  std::vector<std::string> expected{record("NEW", 1, 2, 3, 4, 5, 6)};
+  expected.insert(expected.end(), records.begin(), records.end() - 1);
+  EXPECT_EQ(storedTexts(readFileBytes(sta)), expected);
+  EXPECT_EQ(readFileBytes(sta).size(), 20u * 29u);
+}
+
+// A stale copy would stay behind the new record, and the load reads the last one.
+TEST_F(StatisticsFile, SaveRemovesEveryRecordOfTheName) {
+  writeFileBytes(sta, storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), quixRecord,
+                                  record("BOB", 2, 0, 2, 0, 2, 8), quixRecord}));
+  save("QUIX", {13, 0, 4, 3, 1, 30});
+  EXPECT_EQ(storedTexts(readFileBytes(sta)),
+            (std::vector<std::string>{record("QUIX", 13, 0, 4, 3, 1, 30),
+                                      record("ANNA", 1, 0, 1, 0, 1, 3),
+                                      record("BOB", 2, 0, 2, 0, 2, 8)}));
+  load("QUIX");
+  expectLoaded({13, 0, 4, 3, 1, 30});
+}
+
+TEST_F(StatisticsFile, DamagedRecordOfThePlayerIsReplacedInItsPlaceAndOthersKept) {
+  struct Case {
+    std::string damaged;
+    std::string loadedName;  // a malformed record leaves the name as it was
+    bool last = false;       // only the last record of a file can be short
+  };
+  const Case cases[] = {
+      {changed(quixRecord, 12, "X"), "BEFORE"},  // no digit at 12
+      {changed(quixRecord, 16, " "), "BEFORE"},  // nor at 16
+      {changed(quixRecord, 20, "/"), "BEFORE"},  // nor at 20
+      {quixRecord.substr(0, 28), "BEFORE", true},
+      {changed(quixRecord, 26, "-999"), "QUIX"},  // negative hands
+      {changed(quixRecord, 26, "Q000"), "QUIX"},  // 33000 hands are negative in 16 bits
+      {changed(changed(quixRecord, 10, "~~9"), 26, "I999"), "QUIX"},  // a 16-bit sum above 32767
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    const std::string anna = scrambleRecord(record("ANNA", 1, 0, 1, 0, 1, 3));
+    // A byte the scrambler never writes: the other records are kept byte for byte.
+    std::string bob = scrambleRecord(record("BOB", 2, 0, 2, 0, 2, 8));
+    bob[28] = '\0';
+    const std::string zeros = scrambleRecord(zeroRecord("QUIX"));
+    const std::string damaged = scrambleRecord(c.damaged);
+    writeFileBytes(sta, c.last ? anna + bob + damaged : anna + damaged + bob);
+    loadedName = "BEFORE";
+    load("QUIX");
+    expectLoaded({});
+    EXPECT_EQ(loadedName, c.loadedName);
+    EXPECT_EQ(readFileBytes(sta), c.last ? anna + bob + zeros : anna + zeros + bob);
+  }
+}
+
+TEST_F(StatisticsFile, OldFormFileIsConvertedWithNoLineLost) {
+  const std::vector<std::string> lines{record("ANNA", 1, 0, 1, 0, 1, 3), quixRecord,
+                                       record("BOB", 2, 0, 2, 0, 2, 8)};
+  for (const std::string& end : {std::string("\r\n"), std::string("\n")}) {
+    writeFileBytes(sta, lines[0] + end + lines[1] + end + lines[2] + end);
+    load("QUIX");
+    expectLoaded({12, 5, 3, 2, 1, 24});
+    EXPECT_EQ(readFileBytes(sta), storedFile(lines));
+  }
+  writeFileBytes(sta, lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2]);
+  load("BOB");
+  expectLoaded({2, 0, 2, 0, 2, 8});
+  EXPECT_EQ(readFileBytes(sta), storedFile(lines));
+}
+
+// Bytes 12 and 16 of a scrambled record of this system are never both digits,
+// so only a damaged file can pass the rest of the test.
+TEST_F(StatisticsFile, OldFormNeedsAPrintableFirstLine) {
+  const std::string file = changed(quixRecord, 14, "\x01") + "\r\n";
+  writeFileBytes(sta, file);
+  load("QUIX");
+  EXPECT_EQ(readFileBytes(sta), file);
+}
+
+TEST_F(StatisticsFile, ZeroLengthFileHoldsNoRecords) {
+  writeFileBytes(sta, "");
+  load("QUIX");
+  expectLoaded({});
+  EXPECT_EQ(loadedName, "QUIX");
+  EXPECT_EQ(readFileBytes(sta), "");
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(readFileBytes(sta), scrambleRecord(quixRecord));
+}
+
+TEST_F(StatisticsFile, FileOfMoreThanTwentyRecordsKeepsItsFirstTwenty) {
+  std::vector<std::string> records;
+  for (int i = 1; i <= 25; ++i)
+    records.push_back(record("N" + std::to_string(i), i, 0, i, 0, 0, i));
+  writeFileBytes(sta, storedFile(records));
+  load("N20");
+  expectLoaded({20, 0, 20, 0, 0, 20});
+  load("N21");
+  expectLoaded({});
+  save("N21", {1, 0, 1, 0, 0, 1});
+  std::vector<std::string> expected{record("N21", 1, 0, 1, 0, 0, 1)};
+  expected.insert(expected.end(), records.begin(), records.begin() + 19);
+  EXPECT_EQ(storedTexts(readFileBytes(sta)), expected);
+}
+
+TEST_F(StatisticsFile, TruncatedFileKeepsItsWholeRecordsAndThePartOfTheLast) {
+  const std::string file = storedFile({quixRecord, record("ANNA", 1, 0, 1, 0, 1, 3)});
+  for (std::size_t cut : {1u, 8u, 20u, 28u}) {
+    SCOPED_TRACE(cut);
+    const std::string truncated = file.substr(0, file.size() - cut);
+    writeFileBytes(sta, truncated);
+    load("QUIX");
+    expectLoaded({12, 5, 3, 2, 1, 24});
+    EXPECT_EQ(readFileBytes(sta), truncated);
+    save("BOB", {2, 0, 2, 0, 2, 8});
+    EXPECT_EQ(readFileBytes(sta), scrambleRecord(record("BOB", 2, 0, 2, 0, 2, 8)) + truncated);
+  }
+}
+
+TEST_F(StatisticsFile, RandomBytesNeverCrashAndTheSaveLeadsWithThePlayer) {
+  std::mt19937 generator(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int length : {1, 7, 28, 29, 30, 57, 58, 300, 579, 580, 581, 2000}) {
+    SCOPED_TRACE(length);
+    std::string bytes;
+    for (int i = 0; i < length; ++i) bytes.push_back(static_cast<char>(byte(generator)));
+    writeFileBytes(sta, bytes);
+    load("QUIX");
+    save("QUIX", {12, 5, 3, 2, 1, 24});
+    const std::string after = readFileBytes(sta);
+    ASSERT_LE(after.size(), 580u);
+    EXPECT_EQ(after.substr(0, 29), scrambleRecord(quixRecord));
+    load("QUIX");
+    expectLoaded({12, 5, 3, 2, 1, 24});
+  }
+}
+
+TEST_F(StatisticsFile, NoDiskGivesZerosAndTouchesNoFile) {
+  noDisk = true;
+  loadedName = "";
+  load("QUIX");
+  expectLoaded({});
+  EXPECT_EQ(loadedName, "");
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_FALSE(fileExists(sta));
+}
+
+TEST_F(StatisticsFile, LoadAndSaveShowTheDiskPointerAndRestoreTheShape) {
+  const std::vector<std::string> files{"", storedFile({quixRecord}),
+                                       storedFile({record("QUIX", 1, 0, 1, 0, 0, -1)})};
+  for (const std::string& file : files) {
+    writeFileBytes(sta, file);
+    pointer = 9;  // not a shape: the one in force stays as the operation left it
+    load("QUIX");
+    EXPECT_TRUE(sameShape(mouseDriver.shape, diskShape));
+    pointer = 4;
+    save("QUIX", {});
+    EXPECT_TRUE(sameShape(mouseDriver.shape, pointerShapes[4]));
+    load("QUIX");
+    EXPECT_TRUE(sameShape(mouseDriver.shape, pointerShapes[4]));
+    pointer = 9;
+    save("QUIX", {});
+    EXPECT_TRUE(sameShape(mouseDriver.shape, diskShape));
+  }
+  selectPointerShape(2);
+  mouse = false;
+  mousePresent = false;
+  pointer = 9;
+  load("QUIX");
+  save("QUIX", {});
+  mousePresent = true;
+  EXPECT_TRUE(sameShape(mouseDriver.shape, pointerShapes[2]));
+}
+
+TEST_F(StatisticsFile, UnwritableSaveDirectoryLosesNothingAndGoesOn) {
+  std::filesystem::create_directories(dir.path + "/asdir/CARDOMAT.STA");
+  for (const std::string& path : {dir.path + "/missing\\", dir.path + "/asdir\\"}) {
+    SCOPED_TRACE(path);
+    savePath = path;
+    load("QUIX");
+    expectLoaded({});
+    EXPECT_EQ(loadedName, "QUIX");
+    save("QUIX", {12, 5, 3, 2, 1, 24});
+  }
+  EXPECT_FALSE(fileExists(dir.path + "/missing"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/asdir/CARDOMAT.STA"));
+}
+
+TEST_F(StatisticsFile, FileThatCannotBeReplacedStaysAsItWas) {
+  const std::string deep = deepDirectory(dir.path, 4080);
+  savePath = deep + "\\";
+  const std::string damaged =
+      storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), changed(quixRecord, 12, "X")});
+  const std::string oldForm = quixRecord + "\r\n";
+  for (const std::string& file : {damaged, oldForm}) {
+    writeFileBytes(deep + "/CARDOMAT.STA", file);
+    load("QUIX");
+    save("QUIX", {12, 5, 3, 2, 1, 24});
+    EXPECT_EQ(readFileBytes(deep + "/CARDOMAT.STA"), file);
+  }
+}
+
+TEST_F(StatisticsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const std::string file = storedFile({quixRecord});
+  writeFileBytes(sta, file);
+  std::filesystem::permissions(
+      dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  save("QUIX", {13, 0, 4, 3, 1, 30});
+  EXPECT_EQ(readFileBytes(sta), file);
+}
+
+// The listing runs in a child process, since it ends the program.
+class StatisticsListing : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  std::string listingOf(const std::string& file) {
+    writeFileBytes(dir.file("CARDOMAT.STA"), file);
+    const std::string out = dir.file("listing.txt");
+    EXPECT_EXIT(
+        {
+          if (chdir(dir.path.c_str()) != 0 || std::freopen(out.c_str(), "w", stdout) == nullptr) {
+            std::_Exit(9);
+          }
+          listStatistics();
+          std::_Exit(8);
+        },
+        ::testing::ExitedWithCode(0), "");
+    return readFileBytes(out);
+  }
+};
+
+TEST_F(StatisticsListing, ListsEveryRecordInFileOrderBetweenEmptyLines) {
+  EXPECT_EQ(listingOf(storedFile({quixRecord, record("ANNA", 0, 0, 0, 0, 0, 0),
+                                  record("ABCDEFGH", 999, 9, 999, 999, 999, 9999)})),
+            "\n" + quixListing +
+                "\n"
+                "ANNA       0.0     0     0     0      0\n"
+                "ABCDEFGH 999.9   999   999   999   9999\n"
+                "\n");
+}
+
+TEST_F(StatisticsListing, EmptyOrTruncatedFileListsWithoutCrashing) {
+  EXPECT_EQ(listingOf(""), "\n\n");
+  const std::string listing = listingOf(storedFile({quixRecord}) + "\x01\x02\x03");
+  EXPECT_EQ(listing.substr(0, quixListing.size() + 2), "\n" + quixListing + "\n");
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 4);
+}
+
+TEST_F(StatisticsListing, ReturnsWhenThereIsNoFile) {
+  const std::string current = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  listStatistics();
+  ASSERT_EQ(chdir(current.c_str()), 0);
+}
+
+}  // namespace

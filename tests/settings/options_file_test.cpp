@@ -1,0 +1,311 @@
+#include "settings/options_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "../records/test_files.h"
+#include "platform/mouse.h"
+#include "settings/settings.h"
+
+namespace {
+
+const std::string freshFile = "PLAYER  100TFFFT155\r\n";
+
+bool sameShape(const PointerShape& a, const PointerShape& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The settings as start-up leaves them before loading: no name or limit from
+// the command line, and every rule the opposite of its default.
+class OptionsFile : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string cfg = dir.file("CARDOMAT.CFG");
+
+  void SetUp() override {
+    startMouseModule();
+    mousePresent = true;
+    playerName = "PLAYER";
+    scoreLimit = 0;
+    sortByRank = false;
+    bigCards = true;
+    oklahoma = true;
+    easyGame = true;
+    knocking = false;
+    pointerShape = 1;
+    storedPointerShape = 0;
+    ginBonus = 20;
+    undercutBonus = 10;
+    savePath = dir.savePath();
+    noDisk = false;
+  }
+  void TearDown() override { noDisk = false; }
+
+  void expectDefaultRules() {
+    EXPECT_EQ(scoreLimit, 100);
+    EXPECT_TRUE(sortByRank);
+    EXPECT_FALSE(bigCards);
+    EXPECT_FALSE(oklahoma);
+    EXPECT_FALSE(easyGame);
+    EXPECT_TRUE(knocking);
+    EXPECT_EQ(ginBonus, 25);
+    EXPECT_EQ(undercutBonus, 25);
+  }
+};
+
+TEST_F(OptionsFile, MissingFileGivesDefaultsAndFreshFileWhateverTheCommandLineSaid) {
+  for (bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "no mouse");
+    SetUp();
+    std::filesystem::remove(cfg);
+    mousePresent = mouse;
+    playerName = "QUIX";
+    scoreLimit = 250;
+    loadSettings();
+    EXPECT_EQ(playerName, "PLAYER");
+    expectDefaultRules();
+    EXPECT_EQ(pointerShape, 1);
+    EXPECT_EQ(storedPointerShape, 0);
+    EXPECT_EQ(readFileBytes(cfg), freshFile);
+  }
+}
+
+TEST_F(OptionsFile, WellFormedLineSetsTheSettingsAndStaysUntouched) {
+  struct Case {
+    std::string line, commandName;
+    int commandLimit;
+    bool mouse;
+    std::string name;
+    int limit;
+    std::string rules;  // sortByRank bigCards oklahoma easyGame knocking as T/F
+    int pointer, stored, gin, undercut;
+  };
+  const Case cases[] = {
+      {"QUIX    250TTTTT355", "PLAYER", 0, true, "QUIX", 250, "TTTTT", 3, 0, 25, 25},
+      {"QUIX    250FFFFF300", "PLAYER", 0, true, "QUIX", 250, "FFFFF", 3, 0, 20, 10},
+      // An older file without the bonuses.
+      {"QUIX    005TFTFT7", "PLAYER", 0, true, "QUIX", 5, "TFTFT", 7, 0, 25, 25},
+      // Only an upper-case T is yes.
+      {"QUIX    100tTtTt1xy", "PLAYER", 0, true, "QUIX", 100, "FTFTF", 1, 0, 20, 10},
+      // The command line's name and limit survive.
+      {"QUIX    250TFFFT155", "ANNA", 300, true, "ANNA", 300, "TFFFT", 1, 0, 25, 25},
+      // Eight spaces give an empty name; leading spaces stay.
+      {"        100TFFFT155", "PLAYER", 0, true, "", 100, "TFFFT", 1, 0, 25, 25},
+      {"  AB C  100TFFFT155", "PLAYER", 0, true, "  AB C", 100, "TFFFT", 1, 0, 25, 25},
+      // No range check on the pointer number.
+      {"QUIX    100TFFFT955", "PLAYER", 0, true, "QUIX", 100, "TFFFT", 9, 0, 25, 25},
+      {"QUIX    100TFFFT 55", "PLAYER", 0, true, "QUIX", 100, "TFFFT", -16, 0, 25, 25},
+      // Without a mouse the file's pointer is kept aside.
+      {"QUIX    100TFFFT355", "PLAYER", 0, false, "QUIX", 100, "TFFFT", 0, 3, 25, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SetUp();
+    const std::string file = c.line + "\r\n";
+    writeFileBytes(cfg, file);
+    playerName = c.commandName;
+    scoreLimit = c.commandLimit;
+    mousePresent = c.mouse;
+    loadSettings();
+    EXPECT_EQ(playerName, c.name);
+    EXPECT_EQ(scoreLimit, c.limit);
+    const std::string rules = {sortByRank ? 'T' : 'F', bigCards ? 'T' : 'F', oklahoma ? 'T' : 'F',
+                               easyGame ? 'T' : 'F', knocking ? 'T' : 'F'};
+    EXPECT_EQ(rules, c.rules);
+    EXPECT_EQ(pointerShape, c.pointer);
+    EXPECT_EQ(storedPointerShape, c.stored);
+    EXPECT_EQ(ginBonus, c.gin);
+    EXPECT_EQ(undercutBonus, c.undercut);
+    EXPECT_EQ(readFileBytes(cfg), file);
+  }
+}
+
+TEST_F(OptionsFile, LineEndsAreCrLfOrLf) {
+  writeFileBytes(cfg, "QUIX    250TTTTT355\n");
+  loadSettings();
+  EXPECT_EQ(playerName, "QUIX");
+  EXPECT_EQ(scoreLimit, 250);
+}
+
+// Every length but 17 and 19, and those two with a letter in the limit, is
+// replaced by the fresh file; the defaults are then read back from it.
+TEST_F(OptionsFile, MalformedLineOfAnyLengthIsReplacedByFreshFile) {
+  const std::string longLine = "QUIX    250TTTTT3550123456789AB" + std::string(300, 'Z');
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length <= 30; ++length) lines.push_back(longLine.substr(0, length));
+  lines.push_back(longLine);  // longer than the 255 characters read
+  lines.push_back("QUIX    2X0TTTTT355");
+  lines.push_back("QUIX    25 TTTTT3");
+  for (const std::string& line : lines) {
+    for (bool mouse : {true, false}) {
+      SCOPED_TRACE(line + (mouse ? " mouse" : " no mouse"));
+      SetUp();
+      writeFileBytes(cfg, line + "\r\n");
+      mousePresent = mouse;
+      playerName = "ANNA";
+      loadSettings();
+      const bool wellFormed =
+          (line.size() == 17 || line.size() == 19) && line[9] != 'X' && line[10] != ' ';
+      if (wellFormed) {
+        EXPECT_EQ(playerName, "ANNA");
+        EXPECT_EQ(scoreLimit, 250);
+        EXPECT_EQ(readFileBytes(cfg), line + "\r\n");
+        continue;
+      }
+      EXPECT_EQ(playerName, "PLAYER");
+      expectDefaultRules();
+      EXPECT_EQ(pointerShape, mouse ? 1 : 0);
+      EXPECT_EQ(storedPointerShape, mouse ? 0 : 1);
+      EXPECT_EQ(readFileBytes(cfg), freshFile);
+    }
+  }
+}
+
+TEST_F(OptionsFile, EmptyOrBinaryFileIsReplacedByFreshFile) {
+  for (const std::string& bytes : {std::string(), std::string("\r\n"), std::string("\x1A"),
+                                   std::string("\0\xff\x80QUIX\r\r\n\n", 11)}) {
+    SetUp();
+    writeFileBytes(cfg, bytes);
+    loadSettings();
+    EXPECT_EQ(playerName, "PLAYER");
+    expectDefaultRules();
+    EXPECT_EQ(readFileBytes(cfg), freshFile);
+  }
+}
+
+TEST_F(OptionsFile, SaveWritesTheNineteenCharacterLine) {
+  struct Case {
+    std::string name;
+    int limit;
+    bool sort, big, okla, easy, knock;
+    int pointer, stored, gin, undercut;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"QUIX", 5, true, false, false, false, true, 1, 0, 25, 25, "QUIX    005TFFFT155"},
+      {"ABCDEFGH", 999, false, true, true, true, false, 7, 0, 20, 10, "ABCDEFGH999FTTTF700"},
+      {"", 0, true, true, true, true, true, 4, 0, 25, 10, "        000TTTTT450"},
+      // The pointer kept aside without a mouse is written back.
+      {"QUIX", 100, true, false, false, false, true, 0, 3, 25, 25, "QUIX    100TFFFT355"},
+      // Any bonus other than 25 counts as the low one.
+      {"QUIX", 100, true, false, false, false, true, 2, 0, 21, 11, "QUIX    100TFFFT200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    playerName = c.name;
+    scoreLimit = c.limit;
+    sortByRank = c.sort;
+    bigCards = c.big;
+    oklahoma = c.okla;
+    easyGame = c.easy;
+    knocking = c.knock;
+    pointerShape = c.pointer;
+    storedPointerShape = c.stored;
+    ginBonus = c.gin;
+    undercutBonus = c.undercut;
+    saveSettings();
+    EXPECT_EQ(readFileBytes(cfg), c.line + "\r\n");
+  }
+}
+
+TEST_F(OptionsFile, PointerThreeWithoutMouseIsWrittenBackAsThree) {
+  writeFileBytes(cfg, "QUIX    100TFFFT355\r\n");
+  mousePresent = false;
+  loadSettings();
+  EXPECT_EQ(pointerShape, 0);
+  saveSettings();
+  EXPECT_EQ(readFileBytes(cfg), "QUIX    100TFFFT355\r\n");
+}
+
+TEST_F(OptionsFile, NoDiskAppliesDefaultsAndTouchesNoFile) {
+  writeFileBytes(cfg, "QUIX    250FFFFF300\r\n");
+  noDisk = true;
+  playerName = "ANNA";
+  scoreLimit = 300;
+  pointerShape = 5;
+  loadSettings();
+  EXPECT_EQ(playerName, "ANNA");
+  expectDefaultRules();
+  EXPECT_EQ(pointerShape, 1);
+  saveSettings();
+  EXPECT_EQ(readFileBytes(cfg), "QUIX    250FFFFF300\r\n");
+  std::filesystem::remove(cfg);
+  saveSettings();
+  loadSettings();
+  EXPECT_FALSE(fileExists(cfg));
+}
+
+// A pointer number outside 0..7 is not selected afterwards, so the shape in
+// force after the save shows what the save installed while it wrote.
+TEST_F(OptionsFile, SaveShowsDiskPointerWhileWritingAndRestoresTheShape) {
+  pointerShape = 9;
+  saveSettings();
+  EXPECT_TRUE(sameShape(mouseDriver.shape, diskShape));
+  pointerShape = 3;
+  saveSettings();
+  EXPECT_TRUE(sameShape(mouseDriver.shape, pointerShapes[3]));
+  mousePresent = false;
+  pointerShape = 9;
+  saveSettings();
+  EXPECT_TRUE(sameShape(mouseDriver.shape, pointerShapes[3]));
+}
+
+TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
+  const std::string missing = dir.path + "/missing\\";
+  const std::string directoryInstead = dir.path + "/asdir\\";
+  std::filesystem::create_directories(dir.path + "/asdir/CARDOMAT.CFG");
+  for (const std::string& path : {missing, directoryInstead}) {
+    SCOPED_TRACE(path);
+    SetUp();
+    savePath = path;
+    playerName = "ANNA";
+    loadSettings();
+    EXPECT_EQ(playerName, "PLAYER");
+    expectDefaultRules();
+    EXPECT_EQ(pointerShape, 1);
+    saveSettings();
+  }
+  EXPECT_FALSE(fileExists(dir.path + "/missing"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/asdir/CARDOMAT.CFG"));
+}
+
+// The malformed file goes, and the fresh one cannot be created: the defaults
+// stay rather than the malformed line being read.
+TEST_F(OptionsFile, MalformedFileWithoutFreshFileKeepsTheDefaults) {
+  const std::string deep = deepDirectory(dir.path, 4080);
+  writeFileBytes(deep + "/CARDOMAT.CFG", "QUIX    25XFFFFF300\r\n");
+  savePath = deep + "\\";
+  mousePresent = false;
+  playerName = "ANNA";
+  loadSettings();
+  EXPECT_EQ(playerName, "PLAYER");
+  expectDefaultRules();
+  EXPECT_EQ(pointerShape, 1);
+  EXPECT_EQ(storedPointerShape, 0);
+  EXPECT_FALSE(fileExists(deep + "/CARDOMAT.CFG"));
+}
+
+TEST_F(OptionsFile, FailedSaveKeepsTheOldFile) {
+  const std::string deep = deepDirectory(dir.path, 4080);
+  writeFileBytes(deep + "/CARDOMAT.CFG", "QUIX    250FFFFF300\r\n");
+  savePath = deep + "\\";
+  loadSettings();
+  scoreLimit = 400;
+  saveSettings();
+  EXPECT_EQ(readFileBytes(deep + "/CARDOMAT.CFG"), "QUIX    250FFFFF300\r\n");
+}
+
+TEST_F(OptionsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  writeFileBytes(cfg, "QUIX    250FFFFF300\r\n");
+  std::filesystem::permissions(
+      dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  loadSettings();
+  scoreLimit = 400;
+  saveSettings();
+  EXPECT_EQ(readFileBytes(cfg), "QUIX    250FFFFF300\r\n");
+}
+
+}  // namespace
