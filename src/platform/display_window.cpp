@@ -118,7 +118,7 @@ class WindowDisplay : public Display {
  private:
   bool createTextures();
   void destroyTextures();
-  bool drainEvents();
+  void drainEvents();
   void handle(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void handleText(const char* text);
@@ -213,10 +213,14 @@ void WindowDisplay::destroyTextures() {
 
 void WindowDisplay::poll(bool mayWait) {
   if (window_ == nullptr) return;
-  bool gotEvent = drainEvents();
+  if (!mayWait) {
+    drainEvents();
+    presentIfDue();
+    return;
+  }
+  // Waiting returns at once when an event is queued; otherwise it sleeps
+  // until one comes, or until a held-back picture is due.
   presentIfDue();
-  if (!mayWait || gotEvent) return;
-  // Nothing new: sleep until an event, or until a held-back picture is due.
   Uint32 timeout = waitMs;
   if (changePending()) {
     Uint32 since = SDL_GetTicks() - lastPresent_;
@@ -231,14 +235,9 @@ void WindowDisplay::poll(bool mayWait) {
   presentIfDue();
 }
 
-bool WindowDisplay::drainEvents() {
-  bool any = false;
+void WindowDisplay::drainEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    handle(event);
-    any = true;
-  }
-  return any;
+  while (SDL_PollEvent(&event) != 0) handle(event);
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {

@@ -38,6 +38,9 @@ for program in "$probe" "$xwindow"; do
 done
 
 unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE SDL_VIDEODRIVER
+# In a sanitizer build: D-Bus and Mesa keep allocations past the end of the
+# program, which the leak checker would count against it (the unit tests check ours).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 out=$work/out
 failures=0
