@@ -137,12 +137,17 @@ struct FontPlan {
   double capHeight;      // capital top to baseline
   int fixedAdvance;      // 0: proportional
   double capAdvance;     // proportional: the mean advance of A..Z
+  double capitalTail;    // 0, or how far a capital may reach below the baseline
+  const char* capHigh;   // glyphs fitted between capital top and baseline
 };
 
-// The Small font is set on a fixed pitch: every glyph 6 px ("I" 5) with its
-// outline fitted into the advance less one column of space.
+// The Small font is set on a fixed pitch, every glyph fitted into its advance
+// less one column of space: 6 px, "I" 5, and "." 3 so that "100 . 0" at
+// x 282 stays on the screen.
 int fixedAdvanceOf(int code, const FontPlan& plan) {
-  return code == 'I' ? plan.fixedAdvance - 1 : plan.fixedAdvance;
+  if (code == 'I') return plan.fixedAdvance - 1;
+  if (code == '.') return plan.fixedAdvance / 2;
+  return plan.fixedAdvance;
 }
 
 // Where the ink of a fixed-pitch glyph starts, when it is placed by hand.
@@ -211,6 +216,37 @@ double meanCapitalWidth(const std::vector<HersheyGlyph>& glyphs) {
   return sum / 26;
 }
 
+struct YMap {
+  double capTop, yScale;
+  double tailScale = 0;             // below the baseline, when tails are shortened
+  double fitScale = 0, fitTop = 0;  // when the glyph is fitted to capital height
+  double operator()(int y) const {
+    if (fitScale != 0) return capTop + (y - fitTop) * fitScale;
+    double baseline = capTop + (hersheyBaseline - hersheyCapTop) * yScale;
+    if (tailScale != 0 && y > hersheyBaseline) return baseline + (y - hersheyBaseline) * tailScale;
+    return capTop + (y - hersheyCapTop) * yScale;
+  }
+};
+
+YMap yMapOf(int code, const HersheyGlyph& glyph, const FontPlan& plan) {
+  YMap map{plan.capTop, plan.capHeight / (hersheyBaseline - hersheyCapTop)};
+  int top = hersheyBaseline, bottom = hersheyCapTop;
+  for (const Stroke& stroke : glyph.strokes) {
+    for (HersheyPoint p : stroke) {
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+  }
+  if (std::string(plan.capHigh).find(static_cast<char>(code)) != std::string::npos &&
+      bottom > top) {
+    map.fitScale = plan.capHeight / (bottom - top);
+    map.fitTop = top;
+  } else if (plan.capitalTail != 0 && code >= 'A' && code <= 'Z' && bottom > hersheyBaseline) {
+    map.tailScale = std::min(map.yScale, plan.capitalTail / (bottom - hersheyBaseline));
+  }
+  return map;
+}
+
 std::vector<LaidGlyph> layOut(std::vector<HersheyGlyph> glyphs, const FontPlan& plan) {
   for (HersheyGlyph& g : glyphs) mendBearings(g);
   double yScale = plan.capHeight / (hersheyBaseline - hersheyCapTop);
@@ -226,13 +262,13 @@ std::vector<LaidGlyph> layOut(std::vector<HersheyGlyph> glyphs, const FontPlan& 
       out.advance = advance;
       map = fixedPitchMap(code, glyph, xScale, advance);
     } else {
-      out.advance = (glyph.right - glyph.left) * xScale;
+      out.advance = std::round((glyph.right - glyph.left) * xScale);
       map = {xScale, -glyph.left * xScale};
     }
+    YMap yMap = yMapOf(code, glyph, plan);
     for (const Stroke& stroke : glyph.strokes) {
       for (size_t k = 0; k < stroke.size(); ++k) {
-        out.points.push_back({map.offset + stroke[k].x * map.scale,
-                              plan.capTop + (stroke[k].y - hersheyCapTop) * yScale, k == 0});
+        out.points.push_back({map.offset + stroke[k].x * map.scale, yMap(stroke[k].y), k == 0});
       }
     }
     laid.push_back(out);
@@ -291,10 +327,12 @@ void writeFontObject(std::ostream& out, const FontPlan& plan,
       << "};\n";
 }
 
+// Capital tails are cut short so that a label at size 1 keeps inside a box
+// of its own height; the Small slash keeps to the capitals to fit a row.
 const FontPlan plans[] = {
-    {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18},
-    {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 2, 6, 6, 0},
-    {"gothgbt.jhf", "gothicFont", "Gothic", "GOTHIC_FONT", 5, 24, 0, 18},
+    {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18, 1.5, ""},
+    {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 2, 6, 6, 0, 0, "/"},
+    {"gothgbt.jhf", "gothicFont", "Gothic", "GOTHIC_FONT", 5, 24, 0, 18, 1.5, ""},
 };
 
 std::string generate(const std::string& hersheyDir) {

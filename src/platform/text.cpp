@@ -63,19 +63,21 @@ void drawGlyph(int originX, int y, const StrokeFont& font, const StrokeGlyph& gl
   }
 }
 
-// Each glyph starts at a whole pixel, so a letter drawn alone at its place
-// in a text covers the same pixels.
+// Each glyph advances by a whole number of pixels, so a letter drawn alone
+// at its place in a text covers the same pixels.
+int scaledAdvance(const StrokeFont& font, const StrokeScale& scale, unsigned char code) {
+  return scale.scaleX(advanceOf(font, code));
+}
+
 void renderStroke(int x, int y, const std::string& text, const StrokeFont& font,
                   const TextStyle& style, LineFn drawLine) {
   StrokeScale scale = strokeScale(font, style);
-  long long pen = 0;
   for (char c : text) {
-    int originX = x + scale.scaleX(pen);
-    if (originX > coordinateLimit) break;
     auto code = static_cast<unsigned char>(c);
     const StrokeGlyph* glyph = glyphFor(font, code);
-    if (glyph != nullptr) drawGlyph(originX, y, font, *glyph, scale, drawLine);
-    pen += advanceOf(font, code);
+    if (glyph != nullptr) drawGlyph(x, y, font, *glyph, scale, drawLine);
+    x += scaledAdvance(font, scale, code);
+    if (x > coordinateLimit) break;
   }
 }
 
@@ -137,9 +139,10 @@ void renderText(int x, int y, const std::string& text, const TextStyle& style, L
 int renderedTextWidth(const std::string& text, const TextStyle& style) {
   const StrokeFont* font = strokeFontOf(style);
   if (font == nullptr) return static_cast<int>(text.size()) * bitmapCell * bitmapScale(style);
-  long long pen = 0;
-  for (char c : text) pen += advanceOf(*font, static_cast<unsigned char>(c));
-  return strokeScale(*font, style).scaleX(pen);
+  StrokeScale scale = strokeScale(*font, style);
+  long long width = 0;
+  for (char c : text) width += scaledAdvance(*font, scale, static_cast<unsigned char>(c));
+  return static_cast<int>(std::min<long long>(width, coordinateLimit));
 }
 
 int renderedTextHeight(const TextStyle& style) {
