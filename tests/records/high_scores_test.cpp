@@ -41,10 +41,6 @@ std::string oldList(const std::vector<std::string>& entries) {
   return text;
 }
 
-bool sameShape(const PointerShape& a, const PointerShape& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // The match of the worked example: QUIX, average 12 after 4 hands, a score of
 // 49 and a limit of 100, Oklahoma off, on 7 March 1994.
 class HighScoreFile : public ::testing::Test {
@@ -56,7 +52,7 @@ class HighScoreFile : public ::testing::Test {
     startMouseModule();
     mousePresent = true;
     pointerShape = 1;
-    savePath = dir.savePath();
+    savePath = dir.dosPath();
     noDisk = false;
     playerName = "QUIX";
     scoreLimit = 100;
@@ -335,20 +331,20 @@ TEST_F(HighScoreFile, UpdateShowsTheDiskPointerAndRestoresTheShape) {
 }
 
 TEST_F(HighScoreFile, UnwritableSaveDirectoryGivesNoPlace) {
-  std::filesystem::create_directories(dir.path + "/asdir/CARDOMAT.SCR");
-  for (const std::string& path : {dir.path + "/missing\\", dir.path + "/asdir\\"}) {
+  std::filesystem::create_directories(dir.path() + "/asdir/CARDOMAT.SCR");
+  for (const std::string& path : {dir.path() + "/missing\\", dir.path() + "/asdir\\"}) {
     SCOPED_TRACE(path);
     savePath = path;
     updateHighScores();
     EXPECT_EQ(highScorePlace, 0);
     convertHighScores(savePath);
   }
-  EXPECT_FALSE(fileExists(dir.path + "/missing"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/asdir/CARDOMAT.SCR"));
+  EXPECT_FALSE(fileExists(dir.path() + "/missing"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/asdir/CARDOMAT.SCR"));
 }
 
 TEST_F(HighScoreFile, ListThatCannotBeReplacedStaysAsItWas) {
-  const std::string deep = deepDirectory(dir.path, 4080);
+  const std::string deep = deepDirectory(dir.path(), 4080);
   savePath = deep + "\\";
   const std::string good = storedList(withFillers({entryOf(40)}));
   const std::string old = oldList({entryOf(40)});
@@ -365,7 +361,7 @@ TEST_F(HighScoreFile, ReadOnlySaveDirectoryKeepsTheList) {
   const std::string file = storedList(withFillers({entryOf(40)}));
   writeFileBytes(scr, file);
   std::filesystem::permissions(
-      dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   updateHighScores();
   EXPECT_EQ(highScorePlace, 0);
   EXPECT_EQ(readFileBytes(scr), file);

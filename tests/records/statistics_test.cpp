@@ -45,15 +45,11 @@ std::vector<std::string> storedTexts(const std::string& bytes) {
   return texts;
 }
 
-bool sameShape(const PointerShape& a, const PointerShape& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 class StatisticsFile : public ::testing::Test {
  protected:
   TempDir dir;
   std::string sta = dir.file("CARDOMAT.STA");
-  std::string savePath = dir.savePath();
+  std::string savePath = dir.dosPath();
   bool noDisk = false;
   bool mouse = true;
   int pointer = 1;
@@ -365,8 +361,8 @@ TEST_F(StatisticsFile, LoadAndSaveShowTheDiskPointerAndRestoreTheShape) {
 }
 
 TEST_F(StatisticsFile, UnwritableSaveDirectoryLosesNothingAndGoesOn) {
-  std::filesystem::create_directories(dir.path + "/asdir/CARDOMAT.STA");
-  for (const std::string& path : {dir.path + "/missing\\", dir.path + "/asdir\\"}) {
+  std::filesystem::create_directories(dir.path() + "/asdir/CARDOMAT.STA");
+  for (const std::string& path : {dir.path() + "/missing\\", dir.path() + "/asdir\\"}) {
     SCOPED_TRACE(path);
     savePath = path;
     load("QUIX");
@@ -374,12 +370,12 @@ TEST_F(StatisticsFile, UnwritableSaveDirectoryLosesNothingAndGoesOn) {
     EXPECT_EQ(loadedName, "QUIX");
     save("QUIX", {12, 5, 3, 2, 1, 24});
   }
-  EXPECT_FALSE(fileExists(dir.path + "/missing"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/asdir/CARDOMAT.STA"));
+  EXPECT_FALSE(fileExists(dir.path() + "/missing"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/asdir/CARDOMAT.STA"));
 }
 
 TEST_F(StatisticsFile, FileThatCannotBeReplacedStaysAsItWas) {
-  const std::string deep = deepDirectory(dir.path, 4080);
+  const std::string deep = deepDirectory(dir.path(), 4080);
   savePath = deep + "\\";
   const std::string damaged =
       storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), changed(quixRecord, 12, "X")});
@@ -397,7 +393,7 @@ TEST_F(StatisticsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
   const std::string file = storedFile({quixRecord});
   writeFileBytes(sta, file);
   std::filesystem::permissions(
-      dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   save("QUIX", {13, 0, 4, 3, 1, 30});
   EXPECT_EQ(readFileBytes(sta), file);
 }
@@ -412,7 +408,7 @@ class StatisticsListing : public ::testing::Test {
     const std::string out = dir.file("listing.txt");
     EXPECT_EXIT(
         {
-          if (chdir(dir.path.c_str()) != 0 || std::freopen(out.c_str(), "w", stdout) == nullptr) {
+          if (chdir(dir.path().c_str()) != 0 || std::freopen(out.c_str(), "w", stdout) == nullptr) {
             std::_Exit(9);
           }
           listStatistics();
@@ -442,7 +438,7 @@ TEST_F(StatisticsListing, EmptyOrTruncatedFileListsWithoutCrashing) {
 
 TEST_F(StatisticsListing, ReturnsWhenThereIsNoFile) {
   const std::string current = std::filesystem::current_path().string();
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   listStatistics();
   ASSERT_EQ(chdir(current.c_str()), 0);
 }

@@ -1,34 +1,15 @@
 // Real files in a temporary directory for the tests of the record and options files.
 #pragma once
 
-#include <stdlib.h>
-
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-// A fresh directory, removed with everything in it at the end of the test.
-struct TempDir {
-  std::string path;  // this system's path, without a trailing slash
-
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cardomat-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // The directory as the game's save directory, a DOS text ending in "\".
-  std::string savePath() const { return path + "\\"; }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
+#include "platform/mouse.h"
+#include "support/temp_dir.h"
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
@@ -55,4 +36,8 @@ inline std::string deepDirectory(const std::string& base, std::size_t length) {
     std::filesystem::create_directory(dir);
   }
   return dir;
+}
+
+inline bool sameShape(const PointerShape& a, const PointerShape& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }

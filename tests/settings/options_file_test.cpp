@@ -5,17 +5,13 @@
 
 #include <cstring>
 
-#include "../records/test_files.h"
 #include "platform/mouse.h"
+#include "records/test_files.h"
 #include "settings/settings.h"
 
 namespace {
 
 const std::string freshFile = "PLAYER  100TFFFT155\r\n";
-
-bool sameShape(const PointerShape& a, const PointerShape& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The settings as start-up leaves them before loading: no name or limit from
 // the command line, and every rule the opposite of its default.
@@ -38,7 +34,7 @@ class OptionsFile : public ::testing::Test {
     storedPointerShape = 0;
     ginBonus = 20;
     undercutBonus = 10;
-    savePath = dir.savePath();
+    savePath = dir.dosPath();
     noDisk = false;
   }
   void TearDown() override { noDisk = false; }
@@ -253,9 +249,9 @@ TEST_F(OptionsFile, SaveShowsDiskPointerWhileWritingAndRestoresTheShape) {
 }
 
 TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
-  const std::string missing = dir.path + "/missing\\";
-  const std::string directoryInstead = dir.path + "/asdir\\";
-  std::filesystem::create_directories(dir.path + "/asdir/CARDOMAT.CFG");
+  const std::string missing = dir.path() + "/missing\\";
+  const std::string directoryInstead = dir.path() + "/asdir\\";
+  std::filesystem::create_directories(dir.path() + "/asdir/CARDOMAT.CFG");
   for (const std::string& path : {missing, directoryInstead}) {
     SCOPED_TRACE(path);
     SetUp();
@@ -267,14 +263,14 @@ TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
     EXPECT_EQ(pointerShape, 1);
     saveSettings();
   }
-  EXPECT_FALSE(fileExists(dir.path + "/missing"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/asdir/CARDOMAT.CFG"));
+  EXPECT_FALSE(fileExists(dir.path() + "/missing"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/asdir/CARDOMAT.CFG"));
 }
 
 // The malformed file goes, and the fresh one cannot be created: the defaults
 // stay rather than the malformed line being read.
 TEST_F(OptionsFile, MalformedFileWithoutFreshFileKeepsTheDefaults) {
-  const std::string deep = deepDirectory(dir.path, 4080);
+  const std::string deep = deepDirectory(dir.path(), 4080);
   writeFileBytes(deep + "/CARDOMAT.CFG", "QUIX    25XFFFFF300\r\n");
   savePath = deep + "\\";
   mousePresent = false;
@@ -288,7 +284,7 @@ TEST_F(OptionsFile, MalformedFileWithoutFreshFileKeepsTheDefaults) {
 }
 
 TEST_F(OptionsFile, FailedSaveKeepsTheOldFile) {
-  const std::string deep = deepDirectory(dir.path, 4080);
+  const std::string deep = deepDirectory(dir.path(), 4080);
   writeFileBytes(deep + "/CARDOMAT.CFG", "QUIX    250FFFFF300\r\n");
   savePath = deep + "\\";
   loadSettings();
@@ -301,7 +297,7 @@ TEST_F(OptionsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   writeFileBytes(cfg, "QUIX    250FFFFF300\r\n");
   std::filesystem::permissions(
-      dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   loadSettings();
   scoreLimit = 400;
   saveSettings();
