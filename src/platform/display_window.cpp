@@ -101,6 +101,7 @@ struct PointerLook {
 PointerLook currentPointer() {
   PointerLook look;
   look.shown = driverPointerShown();
+  if (!look.shown) return look;  // a hidden pointer may move and change unseen
   look.x = mouseDriver.x;
   look.y = mouseDriver.y;
   look.shape = mouseDriver.shape;
@@ -132,7 +133,7 @@ class WindowDisplay : public Display {
   void presentIfDue();
   void present();
   void renderPicture();
-  void drawPointer(uint32_t* pixels, int pitch) const;
+  void drawPointer(uint32_t* pixels, int stride, const Uint32 (&colours)[4]) const;
   void scaleToWindow();
 
   SDL_Window* window_ = nullptr;
@@ -163,11 +164,13 @@ bool WindowDisplay::open() {
   }
   window_ = SDL_CreateWindow("Cardomat CGA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) {
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
   }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !createTextures()) {
     close();
     return false;
@@ -177,7 +180,6 @@ bool WindowDisplay::open() {
   buttons_ = 0;
   dirty_ = true;
   interval_ = refreshInterval();
-  lastPresent_ = SDL_GetTicks() - presentInterval();
   present();
   return true;
 }
@@ -246,8 +248,7 @@ void WindowDisplay::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
     case SDL_RENDER_DEVICE_RESET:
-      destroyTextures();
-      if (!createTextures()) endProgram(1);
+      destroyTextures();  // made again by the next present
       dirty_ = true;
       break;
     case SDL_KEYDOWN: handleKey(event.key); break;
@@ -367,6 +368,10 @@ void WindowDisplay::presentIfDue() {
 }
 
 void WindowDisplay::present() {
+  if (picture_ == nullptr && !createTextures()) {
+    destroyTextures();
+    return;
+  }
   shownVersion_ = frameVersion();
   shownMode_ = currentMode();
   shownPointer_ = currentPointer();
@@ -398,13 +403,13 @@ void WindowDisplay::renderPicture() {
       }
     }
   }
-  if (driverPointerShown()) drawPointer(pixels, stride);
+  if (driverPointerShown()) drawPointer(pixels, stride, colours);
   SDL_UnlockTexture(picture_);
 }
 
 // A mask bit is one unit, half a screen pixel: the screen mask keeps or blacks
 // the pixel's index, the cursor mask inverts it.
-void WindowDisplay::drawPointer(uint32_t* pixels, int stride) const {
+void WindowDisplay::drawPointer(uint32_t* pixels, int stride, const Uint32 (&colours)[4]) const {
   const PointerShape& shape = mouseDriver.shape;
   int left = mouseDriver.x - shape.hotSpotX;
   int top = mouseDriver.y - shape.hotSpotY;
@@ -418,8 +423,7 @@ void WindowDisplay::drawPointer(uint32_t* pixels, int stride) const {
       int index = screenPixel(x / 2, y);
       if (((shape.screenMask[row] >> bit) & 1) == 0) index = 0;
       if (((shape.cursorMask[row] >> bit) & 1) != 0) index ^= 3;
-      Rgb rgb = paletteColour(currentMode(), index);
-      pixels[y * stride + x] = SDL_MapRGB(format_, rgb.r, rgb.g, rgb.b);
+      pixels[y * stride + x] = colours[index];
     }
   }
 }

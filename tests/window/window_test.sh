@@ -173,6 +173,9 @@ for scan in 72 80 75 77 71 79 73 81 82 83 59 68 134; do
   expect_line "key 0"
   expect_line "key $scan"
 done
+# The keypad with Num Lock off (as Xvfb starts): cursor keys, and Enter.
+xdotool key KP_Up KP_Delete KP_Enter
+for line in "key 0" "key 72" "key 0" "key 83" "key 13"; do expect_line "$line"; done
 
 # F11 and Alt+Enter switch fullscreen (which needs a window manager to show)
 # and never reach the key buffer.
