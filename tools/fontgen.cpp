@@ -139,6 +139,7 @@ struct FontPlan {
   double capAdvance;     // proportional: the mean advance of A..Z
   double capitalTail;    // 0, or how far a capital may reach below the baseline
   const char* capHigh;   // glyphs fitted between capital top and baseline
+  const char* lowDots;   // glyphs whose dot sits on the baseline, clear of the stroke above
 };
 
 // The Small font is set on a fixed pitch, every glyph fitted into its advance
@@ -185,7 +186,8 @@ XMap fixedPitchMap(int code, const HersheyGlyph& glyph, double scale, int advanc
   double placed = 0;
   if (handPlaced(code, placed)) {
     map.offset += placed - left;
-  } else if (right - left > box) {
+  } else if (right - left > box * 0.6) {
+    // Wide glyphs fill the box: room for the counters of "a", "e", "s".
     map.scale = box / (ink.maxX - ink.minX);
     map.offset = -ink.minX * map.scale;
   } else if (left < 0) {
@@ -247,6 +249,20 @@ YMap yMapOf(int code, const HersheyGlyph& glyph, const FontPlan& plan) {
   return map;
 }
 
+// A dot is a stroke at most two units across; it is flattened onto its
+// lowest row.
+constexpr int noDot = -1000;
+int dotBottomOf(const Stroke& stroke) {
+  int minX = stroke[0].x, maxX = minX, minY = stroke[0].y, maxY = minY;
+  for (HersheyPoint p : stroke) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return maxX - minX <= 2 && maxY - minY <= 2 ? maxY : noDot;
+}
+
 std::vector<LaidGlyph> layOut(std::vector<HersheyGlyph> glyphs, const FontPlan& plan) {
   for (HersheyGlyph& g : glyphs) mendBearings(g);
   double yScale = plan.capHeight / (hersheyBaseline - hersheyCapTop);
@@ -266,9 +282,12 @@ std::vector<LaidGlyph> layOut(std::vector<HersheyGlyph> glyphs, const FontPlan& 
       map = {xScale, -glyph.left * xScale};
     }
     YMap yMap = yMapOf(code, glyph, plan);
+    bool lowDots = std::string(plan.lowDots).find(static_cast<char>(code)) != std::string::npos;
     for (const Stroke& stroke : glyph.strokes) {
+      int dotBottom = lowDots ? dotBottomOf(stroke) : noDot;
       for (size_t k = 0; k < stroke.size(); ++k) {
-        out.points.push_back({map.offset + stroke[k].x * map.scale, yMap(stroke[k].y), k == 0});
+        int y = dotBottom == noDot ? stroke[k].y : dotBottom;
+        out.points.push_back({map.offset + stroke[k].x * map.scale, yMap(y), k == 0});
       }
     }
     laid.push_back(out);
@@ -328,11 +347,12 @@ void writeFontObject(std::ostream& out, const FontPlan& plan,
 }
 
 // Capital tails are cut short so that a label at size 1 keeps inside a box
-// of its own height; the Small slash keeps to the capitals to fit a row.
+// of its own height; the Small slash keeps to the capitals to fit a row, and
+// the dots of "!" and "?" keep a row apart from the stroke above them.
 const FontPlan plans[] = {
-    {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18, 1.5, ""},
-    {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 2, 6, 6, 0, 0, "/"},
-    {"gothgbt.jhf", "gothicFont", "Gothic", "GOTHIC_FONT", 5, 24, 0, 18, 1.5, ""},
+    {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18, 1.5, "", ""},
+    {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 1.875, 6, 6, 0, 0, "/", "!?"},
+    {"gothgbt.jhf", "gothicFont", "Gothic", "GOTHIC_FONT", 5, 24, 0, 18, 1.5, "", ""},
 };
 
 std::string generate(const std::string& hersheyDir) {

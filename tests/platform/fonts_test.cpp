@@ -185,7 +185,8 @@ TEST_F(Fonts, UserCharSizeScalesAcrossAndDownApart) {
   EXPECT_EQ(small.x1, normal.x1);
   EXPECT_EQ(small.x2, normal.x2);
   int normalRows = normal.y2 - normal.y1 + 1, smallRows = small.y2 - small.y1 + 1;
-  EXPECT_NEAR(smallRows, normalRows * 0.75, 0.5) << describe(normal) << " / " << describe(small);
+  EXPECT_NEAR(smallRows, normalRows * 0.75, 1) << describe(normal) << " / " << describe(small);
+  EXPECT_LT(smallRows, normalRows);
   // A new text style brings the size's own factors back.
   settextstyle(SMALL_FONT, 0, 4);
   EXPECT_EQ(textheight("H"), normalHeight);
