@@ -62,10 +62,9 @@ const ChoiceFrame pileFrame = {
 
 // A screen with one choice, the pile (key P), polled until the script ends.
 struct PileScreen {
-  int actions = 0;      // choices that went through
-  int cancels = 0;      // presses that left the box
-  bool inWait = false;  // the script ended during the wait for the release
-  int frameDuringWait = -1;
+  int actions = 0;  // choices that went through
+  int cancels = 0;  // presses that left the box
+  int frameAtEnd = -1;
 
   void run() {
     try {
@@ -75,21 +74,16 @@ struct PileScreen {
         pollKeyboard();
         if ((buttonPressed() && pointerInside(pileBox)) || lastKey == 'P') {
           setHitBox(pileBox);
-          hidePointer();
-          flashFrame(pileFrame);
-          inWait = true;
-          waitForRelease();
-          inWait = false;
-          restoreFrame(pileFrame);
-          if (pressCancelled) {
-            ++cancels;
-          } else {
+          if (confirmChoice(pileFrame)) {
             ++actions;
+          } else {
+            ++cancels;
           }
         }
       }
     } catch (const ScriptEnded&) {
-      frameDuringWait = inWait ? screenPixel(240, 63) : -1;
+      // Still highlighted when the script ended during the wait for the release.
+      frameAtEnd = screenPixel(240, 63);
     }
   }
 };
@@ -261,7 +255,7 @@ TEST_F(Input, PressesOnThePile) {
     screen.run();
     EXPECT_EQ(screen.actions, c.actions) << c.name;
     EXPECT_EQ(screen.cancels, c.cancels) << c.name;
-    EXPECT_EQ(screen.frameDuringWait, -1) << c.name << ": the script ended in the wait";
+    EXPECT_NE(screen.frameAtEnd, highlightColour) << c.name << ": the script ended in the wait";
     if (screen.actions + screen.cancels > 0) {
       EXPECT_EQ(screenPixel(240, 63), whitePixel) << c.name << ": outer frame restored";
       EXPECT_EQ(screenPixel(241, 64), whitePixel) << c.name << ": inner frame restored";
@@ -284,7 +278,7 @@ TEST_F(Input, FrameFlashesWhileTheButtonIsHeld) {
   startScript(parse("move 500 80\ndown\nmove 510 90\n"));
   PileScreen screen;
   screen.run();
-  EXPECT_EQ(screen.frameDuringWait, highlightColour);
+  EXPECT_EQ(screen.frameAtEnd, highlightColour);
   EXPECT_EQ(screenPixel(241, 64), 0) << "inner frame in colour 0";
   EXPECT_FALSE(pressCancelled);
   EXPECT_EQ(lastKey, noKey) << "the wait clears the key";
