@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int white = 15 & 3;  // colour 15 draws as palette index 3
-
 using CardDrawing = TableTest;
 
 // The smallest rectangle holding every pixel that is not background.
@@ -25,14 +23,6 @@ ScreenRect paintedArea() {
     }
   }
   return r;
-}
-
-std::vector<int> pixels(int x1, int y1, int x2, int y2) {
-  std::vector<int> out;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) out.push_back(screenPixel(x, y));
-  }
-  return out;
 }
 
 // One character a column of a screen row: '.' background, 'h' highlight, 'f' frame, 'w' white.

@@ -12,17 +12,7 @@
 
 namespace {
 
-constexpr int white = 15 & 3;  // colour 15 draws as palette index 3
-
 using ScorePanel = TableTest;
-
-std::vector<int> pixels(int x1, int y1, int x2, int y2) {
-  std::vector<int> out;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) out.push_back(screenPixel(x, y));
-  }
-  return out;
-}
 
 // The rightmost column with ink in the rectangle, or -1.
 int rightmostInk(int x1, int y1, int x2, int y2) {

@@ -4,11 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "cards/card_notation.h"
 #include "cards/cards.h"
 #include "settings/settings.h"
 #include "support/headless.h"
 #include "table/card_drawing.h"
+
+// Colour 15 draws as palette index 3.
+inline constexpr int white = 15 & 3;
+
+// The screen's palette indices in a rectangle, row by row.
+inline std::vector<int> pixels(int x1, int y1, int x2, int y2) {
+  std::vector<int> out;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) out.push_back(screenPixel(x, y));
+  }
+  return out;
+}
 
 class TableTest : public ::testing::Test {
  protected:
