@@ -1,0 +1,3 @@
+#include "cards/cards.h"
+
+int cardPoints(int rank) { return rank > 10 ? 10 : rank; }

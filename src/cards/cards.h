@@ -1,0 +1,72 @@
+// Cards, hands, the discard pile and the per-hand and per-match state.
+#pragma once
+
+#include <array>
+
+// Suit codes: the codes of the suit symbols in the PC character set.
+inline constexpr int hearts = 3;
+inline constexpr int diamonds = 4;
+inline constexpr int clubs = 5;
+inline constexpr int spades = 6;
+
+// Meld tags; any tag of 3 or more marks a member of a set.
+inline constexpr int deadwoodTag = 0;
+inline constexpr int runTag = 1;
+inline constexpr int laidOffTag = 2;
+inline constexpr int setOfThreeTag = 3;
+inline constexpr int setOfFourTag = 4;
+
+// rank 1..13 (ace..king), suit 3..6; both 0 in an empty slot.
+struct Card {
+  int rank = 0;
+  int suit = 0;
+  int meldTag = 0;
+};
+
+// Same rank and suit; the tag does not count.
+inline bool sameCard(const Card& a, const Card& b) { return a.rank == b.rank && a.suit == b.suit; }
+
+// Eleven card slots numbered 1..11.
+struct Hand {
+  std::array<Card, 12> slots{};  // slots[0] is not used
+
+  Card& operator[](int slot) { return slots[slot]; }
+  const Card& operator[](int slot) const { return slots[slot]; }
+};
+
+// Thirty-two pile entries numbered 1..32, bottom to top; cards on the pile carry no tag.
+struct DiscardPile {
+  std::array<Card, 33> entries{};  // entries[0] is not used
+
+  Card& operator[](int entry) { return entries[entry]; }
+  const Card& operator[](int entry) const { return entries[entry]; }
+};
+
+inline Hand playerHand;
+inline Hand computerHand;
+
+inline DiscardPile discardPile;
+inline int discardCount = 0;  // the top card is discardPile[discardCount]
+
+// Deadwood value of a card: its rank, 10 for the court cards, 0 for an empty slot.
+int cardPoints(int rank);
+
+// Per-hand state.
+inline Card drawnCard;          // the player's drawn or taken card, until discarded
+inline bool fromStock = false;  // drawnCard came from the stock, not the pile
+inline int knockLimit = 0;      // largest deadwood that may knock; 0 = gin only
+inline int upcardSuit = 0;      // suit turned up at the deal, recorded under Oklahoma only
+inline int computerTurns = 0;   // turns the computer has completed in this hand
+inline bool playToGin = false;  // the player chose PLAY TO GIN in this hand
+
+// Per-match state.
+inline int playerScore = 0;
+inline int computerScore = 0;
+inline int handNumber = 0;        // 0 before the first deal of a match
+inline int matchAverage = 0;      // the player's rounded average per hand of the finished match
+inline int finalPlayerScore = 0;  // the player's score when the match ended
+inline int highScorePlace = 0;    // place in the high score list, 0 if none
+
+// Flags that end loops.
+inline bool returnToTitle = false;  // the hand (or the match) is over
+inline bool quitRequested = false;  // a confirmed quit, or QUIT on the title screen
