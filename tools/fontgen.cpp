@@ -143,11 +143,11 @@ struct FontPlan {
 };
 
 // The Small font is set on a fixed pitch, every glyph fitted into its advance
-// less one column of space: 6 px, "I" 5, and "." 3 so that "100 . 0" at
-// x 282 stays on the screen.
+// less one column of space: 6 px, "I" 5, "." and "!" 3 (so that "100 . 0" at
+// x 282 stays on the screen and "!!!" keeps clear of a frame after it).
 int fixedAdvanceOf(int code, const FontPlan& plan) {
   if (code == 'I') return plan.fixedAdvance - 1;
-  if (code == '.') return plan.fixedAdvance / 2;
+  if (code == '.' || code == '!') return plan.fixedAdvance / 2;
   return plan.fixedAdvance;
 }
 

@@ -137,6 +137,7 @@ TEST_F(Fonts, SmallCapitalsHaveTheirPitchHeightAndTop) {
   EXPECT_EQ(textwidth(" "), 6);
   EXPECT_EQ(textwidth(","), 6);
   EXPECT_EQ(textwidth("."), 3);
+  EXPECT_EQ(textwidth("!"), 3);
 }
 
 TEST_F(Fonts, TriplexCapitalsHaveTheirPitchHeightAndTop) {
@@ -353,8 +354,41 @@ TEST_F(Fonts, HighScoreRowsKeepToTheirEightPixelRows) {
   expectPlacements(placements, true);
 }
 
-TEST_F(Fonts, PlayTextsStayOnTheScreen) {
+TEST_F(Fonts, PlayTextsStayInsideTheirFramesAndFields) {
+  const Rect dialog = clearOfFrame(95, 67, 195, 104), yesBox = clearOfFrame(105, 85, 140, 99),
+             noBox = clearOfFrame(150, 85, 185, 99), panel = clearOfFrame(6, 68, 89, 103);
   expectPlacements({
+      // knock question
+      {SMALL_FONT, 4, 105, 65, "WANT TO KNOCK?", clearOfFrame(95, 63, 195, 115)},
+      {SMALL_FONT, 5, 112, 79, "YES", clearOfFrame(105, 78, 140, 92)},
+      {SMALL_FONT, 5, 161, 79, "NO", clearOfFrame(150, 78, 185, 92)},
+      {SMALL_FONT, 4, 112, 99, "PLAY TO GIN", clearOfFrame(105, 97, 185, 111)},
+      // quit and play-again questions
+      {SMALL_FONT, 4, 105, 71, " REALLY QUIT ?", dialog},
+      {SMALL_FONT, 4, 105, 71, " PLAY AGAIN ?", dialog},
+      {SMALL_FONT, 5, 112, 86, "YES", yesBox},
+      {SMALL_FONT, 5, 161, 86, "NO", noBox},
+      // messages and settlements
+      {SMALL_FONT, 4, 102, 75, "COMPUTER TAKES", clearOfFrame(96, 68, 194, 103)},
+      {SMALL_FONT, 4, 102, 85, "YOUR DISCARD !!!", clearOfFrame(96, 68, 194, 103)},
+      {SMALL_FONT, 4, 100, 69, "MMMMMMMM KNOCKS", dialog},
+      {SMALL_FONT, 4, 100, 80, "WITH 10 POINTS", dialog},
+      {SMALL_FONT, 4, 100, 92, "SCORING 123 PTS.", dialog},
+      {SMALL_FONT, 4, 100, 92, "COMP. UNDERCUTS", dialog},
+      {SMALL_FONT, 4, 100, 103, "SCORING 123 PTS.", clearOfFrame(95, 67, 195, 114)},
+      {SMALL_FONT, 4, 106, 68, "* *  GIN  * *", clearOfFrame(95, 67, 195, 103)},
+      {SMALL_FONT, 4, 101, 78, "MMMMMMMM WINS", clearOfFrame(95, 67, 195, 103)},
+      {SMALL_FONT, 5, 101, 89, "123 POINTS", clearOfFrame(95, 67, 195, 103)},
+      {SMALL_FONT, 4, 105, 75, "  END OF DECK ", clearOfFrame(97, 68, 193, 103)},
+      {SMALL_FONT, 4, 100, 85, " HAND IS A DRAW", clearOfFrame(97, 68, 193, 103)},
+      // score panel and stock counter (drawn into the bar cleared for it)
+      {SMALL_FONT, 4, 10, 72, "MMMMMMMM", {panel.x1, panel.y1, 66, panel.y2}},
+      {SMALL_FONT, 4, 10, 89, "COMPUTER", {panel.x1, panel.y1, 66, panel.y2}},
+      {SMALL_FONT, 4, 68, 72, "999", panel},
+      {SMALL_FONT, 4, 30, 55, "HAND 12", {0, 48, 319, 65}},
+      {SMALL_FONT, 4, 15, 106, "PLAY TO 500", {0, 106, 319, 123}},
+      {SMALL_FONT, 4, 288, 67, " 31", {292, 68, 306, 76}},
+      // end of the match
       {TRIPLEX_FONT, 4, 10, 10, "COMPUTER WINS !!!", {10, 10, 318, 60}},
       {TRIPLEX_FONT, 4, 10, 10, "MMMMMMMM WINS !!!", {10, 10, 318, 60}},
       {SMALL_FONT, 4, 10, 137, "YOUR AVERAGE SCORE PER HAND WAS : ", {10, 137, 215, 147}},
