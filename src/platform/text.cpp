@@ -19,11 +19,13 @@ struct Ratio {
 constexpr Ratio sizeFactors[10] = {{3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
                                    {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
 
-// v * mult / div rounded half away from zero; a factor that is not positive counts as 1:1.
+// v * mult / div rounded half away from zero (div > 0), held to a range
+// that no sum of coordinates can overflow.
 int scaled(long long v, long long mult, long long div) {
-  if (mult <= 0 || div <= 0) mult = div = 1;
+  constexpr long long limit = 1 << 16;
   long long n = v * mult;
-  return static_cast<int>(n >= 0 ? (2 * n + div) / (2 * div) : -((-2 * n + div) / (2 * div)));
+  long long q = n >= 0 ? (2 * n + div) / (2 * div) : -((-2 * n + div) / (2 * div));
+  return static_cast<int>(std::clamp(q, -limit, limit));
 }
 
 struct StrokeScale {
@@ -32,9 +34,12 @@ struct StrokeScale {
   int scaleY(long long units) const { return scaled(units, multY, divY); }
 };
 
+// A factor that is not positive counts as 1:1.
 StrokeScale strokeScale(const StrokeFont& font, const TextStyle& style) {
-  return {style.multX, 1LL * style.divX * font.unitsPerPixel, style.multY,
-          1LL * style.divY * font.unitsPerPixel};
+  bool xValid = style.multX > 0 && style.divX > 0, yValid = style.multY > 0 && style.divY > 0;
+  long long units = std::max(font.unitsPerPixel, 1);
+  return {xValid ? style.multX : 1, (xValid ? style.divX : 1) * units, yValid ? style.multY : 1,
+          (yValid ? style.divY : 1) * units};
 }
 
 const StrokeGlyph* glyphFor(const StrokeFont& font, unsigned char code) {

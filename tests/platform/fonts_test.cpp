@@ -452,6 +452,10 @@ TEST_F(Fonts, TextIsClippedAtTheViewportEdge) {
   outtextxy(-2000000000, 10, "FAR");
   outtextxy(10, 10, std::string("\x01\x7f\xff"));
   EXPECT_TRUE(inkOf(framebuffer()).empty);
+  settextstyle(SMALL_FONT, 0, 4);
+  setusercharsize(2147483647, 1, 2147483647, 1);
+  outtextxy(0, 0, "AB");
+  EXPECT_GT(textwidth("AB"), 320);
 }
 
 TEST_F(Fonts, BitmapFontScalesByWholePixels) {
