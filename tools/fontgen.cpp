@@ -346,9 +346,12 @@ void writeFontObject(std::ostream& out, const FontPlan& plan,
       << "};\n";
 }
 
-// Capital tails are cut short so that a label at size 1 keeps inside a box
-// of its own height; the Small slash keeps to the capitals to fit a row, and
-// the dots of "!" and "?" keep a row apart from the stroke above them.
+// Triplex and Gothic capitals: 25 px from 5 px below the text's y, tails cut
+// short so that a label at size 1 keeps inside a box of its own height.
+// Small capitals: 7 px from 2 px below y; the top lies a shade above 2 so
+// that at three-quarter height it rounds up a row and the capitals keep six
+// rows. The Small slash keeps to the capitals to fit a row, and the dots of
+// "!" and "?" keep a row apart from the stroke above them.
 const FontPlan plans[] = {
     {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18, 1.5, "", ""},
     {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 1.875, 6, 6, 0, 0, "/", "!?"},
