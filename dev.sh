@@ -2,7 +2,7 @@
 # Installs what is missing, builds, and starts the game or runs the tests.
 #   ./dev.sh run [WORDS...]   build and start the game
 #   ./dev.sh test             build (g++ and clang with sanitizers) and run every test
-#   ./dev.sh testcard [DIR]   write the graphics test card as PNG snapshots
+#   ./dev.sh snapshots [DIR]  write the test card and a dealt table as PNG snapshots
 #   ./dev.sh bench            build and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -36,13 +36,16 @@ run_tests() {
   build build -DCARDOMAT_WERROR=ON
   (cd build && ctest --output-on-failure -j"$(cores)" --timeout 300)
   build build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON \
-    -DCARDOMAT_BENCH=OFF -DCARDOMAT_FUZZ=ON
+    -DCARDOMAT_BENCH=OFF
   (cd build-sanitize && ctest --output-on-failure -j"$(cores)" --timeout 600)
   local script
   for script in tests/window/*.sh fuzz/*.sh; do
     [ -e "$script" ] || continue
     echo "== $script"
-    bash "$script" "$PWD/build" "$PWD/build-sanitize"
+    case "$script" in
+      fuzz/*) bash "$script" ;;
+      *) bash "$script" "$PWD/build" "$PWD/build-sanitize" ;;
+    esac
   done
 }
 
@@ -56,12 +59,14 @@ case "${1:-}" in
     install_missing
     run_tests
     ;;
-  testcard)
+  snapshots)
     install_missing
     build build
-    out=${2:-testcard}
+    out=$(realpath -m "${2:-snapshots}")
     mkdir -p "$out"
     CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD="$out/testcard" ./build/crdmtcga
+    CARDOMAT_VIDEO=headless CARDOMAT_TABLE_SNAPSHOT="$out" ./build/cardomat_tests \
+      --gtest_filter='TableSnapshot.*' >/dev/null
     ls "$out"
     ;;
   bench)
@@ -71,7 +76,7 @@ case "${1:-}" in
     for script in bench/*.sh; do [ -e "$script" ] && bash "$script" "$PWD/build"; done
     ;;
   *)
-    echo "usage: ./dev.sh run [WORDS...] | test | testcard [DIR] | bench" >&2
+    echo "usage: ./dev.sh run [WORDS...] | test | snapshots [DIR] | bench" >&2
     exit 64
     ;;
 esac
