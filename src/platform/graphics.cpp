@@ -157,6 +157,7 @@ int registerbgifont(const StrokeFont& font) {
   if (font.glyphCount <= 0 || font.glyphs == nullptr || font.points == nullptr) {
     return g.result = grInvalidFont;
   }
+  if (font.fontNumber < 1 || font.fontNumber > 10) return g.result = grInvalidFontNum;
   registerStrokeFont(font);
   return font.fontNumber;
 }
