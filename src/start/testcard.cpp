@@ -24,10 +24,11 @@ void heading(const std::string& text) {
   line(0, 11, 319, 11);
 }
 
-void fontPage(int font, const std::string& title, const char* const texts[7]) {
+// Sizes first..last of a font, one line each with a text of the screens.
+void fontPage(int font, const std::string& title, const char* const texts[7], int first, int last) {
   heading(title);
   int y = 14;
-  for (int size = 1; size <= 7; ++size) {
+  for (int size = first; size <= last; ++size) {
     settextstyle(font, 0, size);
     setcolor(size % 2 == 1 ? 15 : 1);
     outtextxy(2, y, std::to_string(size) + " " + texts[size - 1]);
@@ -114,8 +115,10 @@ void drawTestCardPage(int page) {
                                              "Statistics", "Gothic", "Gin", "Rummy", "Ace"};
   switch (page) {
     case 1: smallAndBitmapPage(); break;
-    case 2: fontPage(TRIPLEX_FONT, "TRIPLEX 1-7", triplexTexts); break;
-    case 3: fontPage(GOTHIC_FONT, "GOTHIC 1-7", gothicTexts); break;
+    case 2: fontPage(TRIPLEX_FONT, "TRIPLEX 1-5", triplexTexts, 1, 5); break;
+    case 3: fontPage(TRIPLEX_FONT, "TRIPLEX 6-7", triplexTexts, 6, 7); break;
+    case 4: fontPage(GOTHIC_FONT, "GOTHIC 1-5", gothicTexts, 1, 5); break;
+    case 5: fontPage(GOTHIC_FONT, "GOTHIC 6-7", gothicTexts, 6, 7); break;
     default: primitivesPage(); break;
   }
 }

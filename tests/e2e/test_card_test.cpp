@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/script.h"
+#include "start/testcard.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -46,7 +47,7 @@ TEST(TestCardRun, WritesEveryPageInEveryPalette) {
   ProgramRun run =
       runProgram("CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD=" + dir.file("card"));
   EXPECT_EQ(run.status, 0) << run.output;
-  for (int page = 1; page <= 4; ++page) {
+  for (int page = 1; page <= testCardPages; ++page) {
     for (int mode = 0; mode < 4; ++mode) {
       EXPECT_TRUE(dir.exists("card-" + std::to_string(page) + "-C" + std::to_string(mode) + ".png"));
     }
