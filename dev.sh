@@ -32,12 +32,24 @@ build() {
   cmake --build "$dir" -j"$(cores)"
 }
 
+# Runs ctest in a build directory and adds its number of tests to the total.
+passed=0
+run_ctest() {
+  local dir=$1 timeout=$2 log
+  log=$(mktemp)
+  (cd "$dir" && ctest --output-on-failure -j"$(cores)" --timeout "$timeout") | tee "$log"
+  local count
+  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+  rm -f "$log"
+  passed=$((passed + ${count:-0}))
+}
+
 run_tests() {
   build build -DCARDOMAT_WERROR=ON
-  (cd build && ctest --output-on-failure -j"$(cores)" --timeout 300)
+  run_ctest build 300
   build build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON \
     -DCARDOMAT_BENCH=OFF
-  (cd build-sanitize && ctest --output-on-failure -j"$(cores)" --timeout 600)
+  run_ctest build-sanitize 600
   local script
   for script in tests/window/*.sh fuzz/*.sh; do
     [ -e "$script" ] || continue
@@ -46,7 +58,9 @@ run_tests() {
       fuzz/*) bash "$script" ;;
       *) bash "$script" "$PWD/build" "$PWD/build-sanitize" ;;
     esac
+    passed=$((passed + 1))
   done
+  echo "all: $passed passed, 0 failed"
 }
 
 case "${1:-}" in
