@@ -3,11 +3,11 @@
 # time of the window probe and of the game's first screen over 10 seconds
 # (target: under 2% of one core), then the draw benchmarks with the window.
 #
-#   window_idle.sh BUILD_DIR
+#   window_idle.sh BUILD_DIR        (WINDOW_IDLE_SECONDS sets the 10 seconds)
 # Reports only; exits non-zero when a figure could not be measured.
 set -u
 
-seconds=10
+seconds=${WINDOW_IDLE_SECONDS:-10}
 
 if [ -z "${WINDOW_IDLE_INNER:-}" ]; then
   if [ $# -ne 1 ]; then
@@ -20,8 +20,9 @@ if [ -z "${WINDOW_IDLE_INNER:-}" ]; then
       exit 1
     fi
   done
+  # -noreset: the server would reset between one program and the next.
   WINDOW_IDLE_INNER=1 exec timeout -k 5 180 \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 
 build=$1

@@ -465,12 +465,10 @@ void WindowDisplay::scaleToWindow() {
 
 }  // namespace
 
+// A display server that answered stays connected: one that loses its last
+// client resets, and would refuse the window that follows for a moment.
 bool windowSystemAvailable() {
-  static const bool available = [] {
-    if (!startVideo()) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-  }();
+  static const bool available = startVideo();
   return available;
 }
 
