@@ -38,7 +38,11 @@ void convertOldStatistics(const std::string& path) {
   closeFile(file);
   if (!oldForm) return;
   std::string bytes;
-  for (const std::string& line : lines) bytes += scrambleRecord(line);
+  for (std::string& line : lines) {
+    // A line of another length would shift every record after it.
+    if (!line.empty()) line.resize(std::size_t(statsRecordLength), ' ');
+    bytes += scrambleRecord(line);
+  }
   writeRecordBytes(path, bytes);
 }
 

@@ -257,6 +257,28 @@ TEST_F(StatisticsFile, OldFormFileIsConvertedWithNoLineLost) {
   EXPECT_EQ(readFileBytes(sta), storedFile(lines));
 }
 
+// A later line of another length would shift every record after it; empty lines hold nothing.
+TEST_F(StatisticsFile, OldFormLinesAreConvertedToWholeRecords) {
+  const std::string anna = record("ANNA", 1, 0, 1, 0, 1, 3);
+  const std::string bob = record("BOB", 2, 0, 2, 0, 2, 18);
+  struct Case {
+    std::string line, stored;
+  };
+  const Case cases[] = {
+      {bob.substr(0, 28), bob.substr(0, 28) + " "},
+      {bob + "7", bob},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    writeFileBytes(sta, anna + "\r\n" + c.line + "\r\n" + quixRecord + "\r\n");
+    load("QUIX");
+    expectLoaded({12, 5, 3, 2, 1, 24});
+    EXPECT_EQ(readFileBytes(sta), c.stored.empty() ? storedFile({anna, quixRecord})
+                                                   : storedFile({anna, c.stored, quixRecord}));
+  }
+}
+
 // Bytes 12 and 16 of a scrambled record of this system are never both digits,
 // so only a damaged file can pass the rest of the test.
 TEST_F(StatisticsFile, OldFormNeedsAPrintableFirstLine) {
