@@ -228,6 +228,8 @@ TEST_F(CardDrawing, MeldMarksBandRunsAndSets) {
       {"8S 8H 8D 8C 5H 4H 3H KC 9D 2S", "4444111000", "ff ff ff f. hh hh h."},
       // A run's bar needs the next lower rank of its suit, a set's the same rank and tag.
       {"9H 8H 6H KC QC JC 5D 4D 3S 2C", "1113330000", "hh h. h. f. f. f."},
+      {"6S 5S 4S 3H 2H AH KC QD 9C 7D", "1111110000", "hh hh h. hh hh h."},
+      {"7H 8H 9H KS KD KC TD 4C 3S 2C", "1113330000", "h. h. h. ff ff f."},
       {"KS KD KC KH 9C 7H 5D 4C 3S 2C", "3334000000", "ff ff f. f."},
       {"9H 8H 7H 6H KC QC JC 4D 3S 2C", "1112000000", "hh hh h. w."},
       // Slot 10 joins slot 11, the bar running off the screen's edge.
@@ -338,6 +340,22 @@ TEST_F(CardDrawing, CardBackIsCrossHatchedInItsFrame) {
     EXPECT_EQ(countPixels(288, y, 295, y, highlightColour), 2) << "row " << y;
   }
   EXPECT_EQ(countPixels(281, 64, 307, 104, frameColour) + countPixels(281, 64, 307, 104, white), 0);
+}
+
+TEST_F(CardDrawing, TableLabelsStandUnderTheMiddleRow) {
+  drawTableLabels();
+  const std::vector<int> drawn = pixels(0, 0, 319, 199);
+  const ScreenRect painted = paintedArea();
+  EXPECT_GT(painted.y1, 105) << "clear of the cards";
+  EXPECT_LT(painted.y2, 121) << "clear of the player's marks";
+
+  cleardevice();
+  settextstyle(SMALL_FONT, 0, 4);
+  setcolor(highlightColour);
+  outtextxy(200, 108, "KNOCK");
+  outtextxy(245, 108, "PILE");
+  outtextxy(283, 108, "DECK");
+  EXPECT_EQ(drawn, pixels(0, 0, 319, 199));
 }
 
 TEST_F(CardDrawing, KnockCardForms) {
