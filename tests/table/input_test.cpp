@@ -240,6 +240,8 @@ TEST_F(Input, PressesOnThePile) {
        0},
       {"moving out and back while held", "move 500 80\ndown\nmove 479 80\nmove 500 80\nup\n", 0, 1},
       {"moving below the box while held", "move 500 80\ndown\nmove 500 107\nup\n", 0, 1},
+      {"moving above the box while held", "move 500 80\ndown\nmove 500 62\nup\n", 0, 1},
+      {"moving one past the right edge while held", "move 500 80\ndown\nmove 540 80\nup\n", 0, 1},
       {"key", "key p\nmove 10 10\n", 1, 0},
       {"arrow key", "ext up\nmove 10 10\n", 0, 0},
       {"lower-case key with the pointer elsewhere", "move 10 10\nkey p\nmove 20 20\n", 1, 0},
