@@ -121,6 +121,39 @@ TEST_F(ScorePanel, HandAndLimitLinesReadTheirNumbers) {
   }
 }
 
+TEST_F(ScorePanel, TextsStandAtTheirPlaces) {
+  struct Case {
+    const char* name;
+    int player, computer, hand, limit;
+    const char* playerText;
+    const char* computerText;
+    const char* handText;
+    const char* limitText;
+  };
+  const Case cases[] = {{"ANNA", 7, 120, 3, 100, "  7", "120", "HAND 3", "PLAY TO 100"},
+                        {"KAROLINE", 0, 45, 12, 0, "  0", " 45", "HAND 12", "PLAY TO 0"}};
+  for (const Case& c : cases) {
+    cleardevice();
+    drawScorePanel(c.name, c.player, c.computer, c.hand, c.limit, frameColour, highlightColour);
+    const std::vector<int> drawn = pixels(0, 0, 319, 199);
+
+    cleardevice();
+    setcolor(highlightColour);
+    rectangle(5, 67, 90, 104);
+    setcolor(frameColour);
+    rectangle(6, 68, 89, 103);
+    setcolor(highlightColour);
+    settextstyle(SMALL_FONT, 0, 4);
+    outtextxy(10, 72, c.name);
+    outtextxy(10, 89, "COMPUTER");
+    outtextxy(68, 72, c.playerText);
+    outtextxy(68, 89, c.computerText);
+    outtextxy(30, 55, c.handText);
+    outtextxy(15, 106, c.limitText);
+    EXPECT_EQ(drawn, pixels(0, 0, 319, 199)) << c.name;
+  }
+}
+
 TEST_F(ScorePanel, StockCounterCountsDownAndTurnsColourAtSeven) {
   struct Case {
     int dealt;
