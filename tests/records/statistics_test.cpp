@@ -425,8 +425,8 @@ class StatisticsListing : public ::testing::Test {
  protected:
   TempDir dir;
 
-  std::string listingOf(const std::string& file) {
-    writeFileBytes(dir.file("CARDOMAT.STA"), file);
+  // What the listing prints, run in the directory; the exit code is 8 when it returns.
+  std::string listing(int exitCode) {
     const std::string out = dir.file("listing.txt");
     EXPECT_EXIT(
         {
@@ -436,8 +436,12 @@ class StatisticsListing : public ::testing::Test {
           listStatistics();
           std::_Exit(8);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(exitCode), "");
     return readFileBytes(out);
+  }
+  std::string listingOf(const std::string& file) {
+    writeFileBytes(dir.file("CARDOMAT.STA"), file);
+    return listing(0);
   }
 };
 
@@ -459,10 +463,9 @@ TEST_F(StatisticsListing, EmptyOrTruncatedFileListsWithoutCrashing) {
 }
 
 TEST_F(StatisticsListing, ReturnsWhenThereIsNoFile) {
-  const std::string current = std::filesystem::current_path().string();
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  listStatistics();
-  ASSERT_EQ(chdir(current.c_str()), 0);
+  EXPECT_EQ(listing(8), "");
+  std::filesystem::create_directory(dir.file("CARDOMAT.STA"));
+  EXPECT_EQ(listing(8), "");
 }
 
 }  // namespace
