@@ -85,6 +85,19 @@ TEST_F(HighScoreFile, FirstMatchEverCreatesTheListWithNineteenFillers) {
   EXPECT_EQ(readFileBytes(scr).size(), 700u);
 }
 
+TEST_F(HighScoreFile, NewEntryTakesTheMatchSettingsAndTheDate) {
+  std::filesystem::remove(scr);
+  playerName = "ANNA";
+  scoreLimit = 250;
+  oklahoma = true;
+  bigCards = false;
+  playMatch(7, 12, 260);
+  setVirtualDate(2023, 12, 31);
+  updateHighScores();
+  EXPECT_EQ(highScorePlace, 1);
+  EXPECT_EQ(readFileBytes(scr), storedList(withFillers({"  7ANNA     26025012TRUE 12/31/2023"})));
+}
+
 TEST_F(HighScoreFile, FirstListWithoutScoreOrHandsHoldsOnlyFillers) {
   for (auto [hands, score] : {std::pair{0, 49}, std::pair{4, 0}}) {
     std::filesystem::remove(scr);
