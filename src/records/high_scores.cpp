@@ -62,11 +62,8 @@ void enterHighScore(const std::string& path, const std::string& entry) {
 }  // namespace
 
 bool highScoresOldForm(const std::string& first35) {
-  if (first35.size() != entryLength) return false;
-  for (char c : first35) {
-    if (c < 32 || c > 126) return false;
-  }
-  return first35[24] == 'E' && first35[27] == '/';
+  return first35.size() == entryLength && printableText(first35) && first35[24] == 'E' &&
+         first35[27] == '/';
 }
 
 HighScoreList readHighScoreList(const std::string& bytes) {

@@ -47,4 +47,8 @@ int fieldNumber(const std::string& text, int first, int last) {
   return asInt16(value);
 }
 
+bool printableText(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
 int asInt16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }

@@ -18,5 +18,7 @@ std::string numberField(int value, int width);
 // minus 48; a space counts 0 except at the last position; a position past the
 // end counts 0. The sum is a signed 16-bit value.
 int fieldNumber(const std::string& text, int first, int last);
+// Codes 32 to 126 only, as in a record file of the old, plain form.
+bool printableText(const std::string& text);
 // A value as a signed 16-bit integer holds it.
 int asInt16(int value);

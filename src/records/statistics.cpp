@@ -13,13 +13,6 @@ const std::string statisticsFileName = "CARDOMAT.STA";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isPrintable(const std::string& text) {
-  for (char c : text) {
-    if (c < 32 || c > 126) return false;
-  }
-  return true;
-}
-
 std::string withoutTrailingSpaces(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -33,7 +26,7 @@ void convertOldStatistics(const std::string& path) {
   DosFile file;
   if (openText(file, path) != ioOk) return;
   std::vector<std::string> lines{readLine(file, 80)};
-  const bool oldForm = statsRecordWellFormed(lines[0]) && isPrintable(lines[0]);
+  const bool oldForm = statsRecordWellFormed(lines[0]) && printableText(lines[0]);
   while (oldForm && !endOfFile(file)) lines.push_back(readLine(file, 80));
   closeFile(file);
   if (!oldForm) return;
