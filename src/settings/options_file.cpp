@@ -42,6 +42,16 @@ bool writeOptionsFile() {
   return created;
 }
 
+// A file that cannot be deleted is left as it is, like one that cannot be
+// replaced: the defaults then apply for this run.
+void eraseOptionsFile() {
+  const bool checks = ioChecks;
+  ioChecks = false;
+  eraseFile(optionsPath());
+  if (checks) ioResult();
+  ioChecks = checks;
+}
+
 // The settings of a run without an options file; a name from the command line goes too.
 void applyFreshSettings() {
   applyDefaultSettings();
@@ -104,7 +114,7 @@ void loadSettings() {
     return;
   }
   if (!optionsLineWellFormed(line)) {
-    eraseFile(optionsPath());
+    eraseOptionsFile();
     applyFreshSettings();
     // The fresh file's line is read on; without a fresh file the defaults stay.
     if (!writeOptionsFile()) return;

@@ -1,6 +1,11 @@
 // Real files in a temporary directory for the tests of the record and options files.
 #pragma once
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -41,3 +46,52 @@ inline std::string deepDirectory(const std::string& base, std::size_t length) {
 inline bool sameShape(const PointerShape& a, const PointerShape& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+// Makes a directory read-only while it lives: by its permission bits, or for
+// root, whom those do not stop, by the file system's immutable flag. made()
+// is false where neither keeps a new file out.
+class ReadOnlyDirectory {
+ public:
+  explicit ReadOnlyDirectory(const std::string& path) : path_(path) {
+    if (geteuid() == 0) {
+      immutable_ = setImmutable(true);
+    } else {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
+    }
+    made_ = !canCreateFile();
+  }
+  ~ReadOnlyDirectory() {
+    if (immutable_) setImmutable(false);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+  }
+  ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+  ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+
+  bool made() const { return made_; }
+
+ private:
+  bool setImmutable(bool on) {
+    const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+  }
+  bool canCreateFile() const {
+    const std::string probe = path_ + "/.probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+  }
+
+  std::string path_;
+  bool immutable_ = false;
+  bool made_ = false;
+};

@@ -294,14 +294,30 @@ TEST_F(OptionsFile, FailedSaveKeepsTheOldFile) {
 }
 
 TEST_F(OptionsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   writeFileBytes(cfg, "QUIX    250FFFFF300\r\n");
-  std::filesystem::permissions(
-      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
   loadSettings();
+  EXPECT_EQ(playerName, "QUIX");
   scoreLimit = 400;
   saveSettings();
   EXPECT_EQ(readFileBytes(cfg), "QUIX    250FFFFF300\r\n");
+}
+
+// A malformed file that cannot be deleted is no reason to stop: the defaults
+// stay, as when the fresh file cannot be created.
+TEST_F(OptionsFile, MalformedFileInReadOnlyDirectoryKeepsTheDefaults) {
+  writeFileBytes(cfg, "QUIX    25XFFFFF300\r\n");
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  mousePresent = false;
+  playerName = "ANNA";
+  loadSettings();
+  EXPECT_EQ(playerName, "PLAYER");
+  expectDefaultRules();
+  EXPECT_EQ(pointerShape, 1);
+  EXPECT_EQ(storedPointerShape, 0);
+  EXPECT_EQ(readFileBytes(cfg), "QUIX    25XFFFFF300\r\n");
 }
 
 }  // namespace
