@@ -1,7 +1,6 @@
 #include "records/high_scores.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -370,14 +369,15 @@ TEST_F(HighScoreFile, ListThatCannotBeReplacedStaysAsItWas) {
 }
 
 TEST_F(HighScoreFile, ReadOnlySaveDirectoryKeepsTheList) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   const std::string file = storedList(withFillers({entryOf(40)}));
-  writeFileBytes(scr, file);
-  std::filesystem::permissions(
-      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  updateHighScores();
-  EXPECT_EQ(highScorePlace, 0);
-  EXPECT_EQ(readFileBytes(scr), file);
+  for (const std::string& bytes : {file, oldList({entryOf(40)}), file.substr(0, 50)}) {
+    writeFileBytes(scr, bytes);
+    ReadOnlyDirectory readOnly(dir.path());
+    if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+    updateHighScores();
+    EXPECT_EQ(highScorePlace, 0);
+    EXPECT_EQ(readFileBytes(scr), bytes);
+  }
 }
 
 }  // namespace

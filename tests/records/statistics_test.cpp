@@ -411,13 +411,17 @@ TEST_F(StatisticsFile, FileThatCannotBeReplacedStaysAsItWas) {
 }
 
 TEST_F(StatisticsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-  const std::string file = storedFile({quixRecord});
+  const std::string file =
+      storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), changed(quixRecord, 12, "X")});
   writeFileBytes(sta, file);
-  std::filesystem::permissions(
-      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  load("QUIX");
+  expectLoaded({});
   save("QUIX", {13, 0, 4, 3, 1, 30});
   EXPECT_EQ(readFileBytes(sta), file);
+  load("ANNA");
+  expectLoaded({1, 0, 1, 0, 1, 3});
 }
 
 // The listing runs in a child process, since it ends the program.

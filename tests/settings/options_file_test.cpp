@@ -1,7 +1,6 @@
 #include "settings/options_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 
