@@ -200,8 +200,9 @@ void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed) 
   queue.assign(steps.begin(), steps.end());
   active = true;
   observed = true;
-  // The virtual day starts at a time of its own for every seed.
-  clockMs = 8LL * 3600 * 1000 + static_cast<long long>(seed % 100000ULL) * 3217LL;
+  // The virtual day starts at a time of its own for every seed, within the
+  // day, so that the date holds until the clock passes midnight.
+  clockMs = (8LL * 3600 * 1000 + static_cast<long long>(seed % 100000ULL) * 3217LL) % msPerDay;
 }
 
 void queueSteps(const std::vector<ScriptStep>& steps) {

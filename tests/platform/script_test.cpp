@@ -118,6 +118,45 @@ TEST_F(Script, WaitStepAdvancesTheVirtualClock) {
   EXPECT_GE(clockMilliseconds() - before, 30000);
 }
 
+TEST_F(Script, TheVirtualDayStartsWithinTheDayForEverySeed) {
+  for (unsigned long long seed : {1ULL, 20000ULL, 50000ULL, 99999ULL, 123456789ULL}) {
+    setVirtualDate(1994, 3, 7);
+    startScript(parse("key A\n"), seed);
+    int h = 0, m = 0, s = 0, hs = 0, y = 0, mo = 0, d = 0, dow = 0;
+    gettime(h, m, s, hs);
+    getdate(y, mo, d, dow);
+    EXPECT_LT(virtualMilliseconds(), 24LL * 3600 * 1000) << seed;
+    EXPECT_EQ(d, 7) << "seed " << seed << " at " << h << ":" << m;
+    stopScript();
+  }
+}
+
+TEST_F(Script, MidnightTurnsTheVirtualDate) {
+  struct Case {
+    int y, m, d;
+    int nextY, nextM, nextD, nextDayOfWeek;
+  };
+  const Case cases[] = {{2023, 12, 31, 2024, 1, 1, 1},
+                        {2024, 2, 28, 2024, 2, 29, 4},
+                        {1900, 2, 28, 1900, 3, 1, 4},
+                        {1994, 3, 6, 1994, 3, 7, 1}};
+  for (const Case& c : cases) {
+    startScript(parse("key A\n"));
+    setVirtualDate(c.y, c.m, c.d);
+    advanceVirtualClock(24LL * 3600 * 1000 - virtualMilliseconds());
+    int y = 0, m = 0, d = 0, dow = 0;
+    getdate(y, m, d, dow);
+    EXPECT_EQ(y * 10000 + m * 100 + d, c.nextY * 10000 + c.nextM * 100 + c.nextD)
+        << c.y << c.m << c.d;
+    EXPECT_EQ(dow, c.nextDayOfWeek) << c.y << c.m << c.d;
+    int h = 0, min = 0, s = 0, hs = 0;
+    gettime(h, min, s, hs);
+    EXPECT_EQ(h * 60 + min, 0);
+    stopScript();
+  }
+  setVirtualDate(1994, 3, 7);
+}
+
 TEST_F(Script, SameSeedRepeatsTheRun) {
   std::vector<int> first, second;
   for (auto* out : {&first, &second}) {
