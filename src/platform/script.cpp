@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +19,13 @@ bool active = false;
 bool observed = true;  // the program has polled since the last step
 std::deque<ScriptStep> queue;
 long long clockMs = 0;
+long long waitLeftMs = 0;  // a wait step that runs: the steps after it are held back
 int dateYear = 1994, dateMonth = 3, dateDay = 7;
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
-
-// Steps that need no poll to be seen: time and snapshots.
-bool passesAtOnce(const ScriptStep& step) {
-  return step.kind == ScriptStep::wait || step.kind == ScriptStep::snapshot;
-}
+// While a wait runs, every poll moves the clock on by this much: the wait
+// passes at once, and a loop that counts clock seconds still sees each one.
+constexpr long long waitStrideMs = 20;
 
 void apply(const ScriptStep& step) {
   switch (step.kind) {
@@ -34,7 +34,7 @@ void apply(const ScriptStep& step) {
     case ScriptStep::move: driverMoveTo(step.a, step.b); break;
     case ScriptStep::buttonDown: driverSetButtons(mouseDriver.buttons | step.a); break;
     case ScriptStep::buttonUp: driverSetButtons(0); break;
-    case ScriptStep::wait: advanceVirtualClock(1000LL * step.a); break;
+    case ScriptStep::wait: waitLeftMs = 1000LL * step.a; break;
     case ScriptStep::snapshot: writeSnapshot(step.path); break;
   }
 }
@@ -200,6 +200,7 @@ void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed) 
   queue.assign(steps.begin(), steps.end());
   active = true;
   observed = true;
+  waitLeftMs = 0;
   // The virtual day starts at a time of its own for every seed, within the
   // day, so that the date holds until the clock passes midnight.
   clockMs = (8LL * 3600 * 1000 + static_cast<long long>(seed % 100000ULL) * 3217LL) % msPerDay;
@@ -212,6 +213,7 @@ void queueSteps(const std::vector<ScriptStep>& steps) {
 void stopScript() {
   active = false;
   queue.clear();
+  waitLeftMs = 0;
 }
 
 bool scriptActive() { return active; }
@@ -221,24 +223,31 @@ int stepsLeft() { return static_cast<int>(queue.size()); }
 void scriptPoll() {
   if (!active) return;
   advanceVirtualClock(1);
+  if (waitLeftMs > 0) {
+    advanceVirtualClock(std::min(waitLeftMs, waitStrideMs));
+    return;
+  }
   if (!observed) {
     observed = true;
     return;
   }
-  while (!queue.empty() && passesAtOnce(queue.front())) {
+  while (!queue.empty() && queue.front().kind == ScriptStep::snapshot) {
     apply(queue.front());
     queue.pop_front();
   }
   if (queue.empty()) endOfScript();
-  apply(queue.front());
+  ScriptStep step = queue.front();
   queue.pop_front();
-  observed = false;
+  apply(step);
+  // A wait has nothing for the program to see.
+  observed = step.kind == ScriptStep::wait;
 }
 
 long long virtualMilliseconds() { return clockMs; }
 
 void advanceVirtualClock(long long ms) {
   clockMs += ms;
+  waitLeftMs = std::max(0LL, waitLeftMs - ms);
   while (clockMs >= msPerDay) {
     clockMs -= msPerDay;
     civilFromDays(dayNumber(dateYear, dateMonth, dateDay) + 1, dateYear, dateMonth, dateDay);

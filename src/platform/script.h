@@ -33,7 +33,9 @@ int stepsLeft();
 inline std::string finalSnapshotPath;
 
 // A poll point in a scripted run: applies at most one step, and only when the
-// program has polled since the previous step.
+// program has polled since the previous step. A wait step holds back the steps
+// after it until its seconds have passed on the virtual clock, which every
+// poll meanwhile moves on quickly.
 void scriptPoll();
 
 // The virtual clock, in milliseconds since midnight of the virtual date.

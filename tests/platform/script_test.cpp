@@ -118,6 +118,38 @@ TEST_F(Script, WaitStepAdvancesTheVirtualClock) {
   EXPECT_GE(clockMilliseconds() - before, 30000);
 }
 
+// A timed message: it stays six clock seconds unless a key or a button ends it.
+// True when it ran out by itself.
+bool timedMessageRunsOut() {
+  int h = 0, m = 0, s = 0, hs = 0;
+  gettime(h, m, s, hs);
+  int last = s, counter = 0;
+  for (;;) {
+    int x = 0, y = 0;
+    readPointer(x, y);
+    gettime(h, m, s, hs);
+    if (s != last) {
+      ++counter;
+      last = s;
+    }
+    if (buttonState != 0 || keypressed()) return false;
+    if (counter >= 6) return true;
+  }
+}
+
+TEST_F(Script, AWaitStepLetsATimedMessageRunOutAndHoldsBackTheNextStep) {
+  startScript(parse("wait 6\nkey A\n"));
+  EXPECT_TRUE(timedMessageRunsOut());
+  EXPECT_EQ(readkey(), 'A');
+}
+
+TEST_F(Script, AWaitAtTheEndRunsOutBeforeTheScriptEnds) {
+  startScript(parse("key A\nwait 6\n"));
+  EXPECT_EQ(readkey(), 'A');
+  EXPECT_TRUE(timedMessageRunsOut());
+  EXPECT_THROW(readkey(), ScriptEnded);
+}
+
 TEST_F(Script, TheVirtualDayStartsWithinTheDayForEverySeed) {
   for (unsigned long long seed : {1ULL, 20000ULL, 50000ULL, 99999ULL, 123456789ULL}) {
     setVirtualDate(1994, 3, 7);
