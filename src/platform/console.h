@@ -15,6 +15,8 @@ std::string intToText(long value, int width);
 
 // Key reading from the console once graphics is closed (or before it opens):
 // the terminal in raw mode when standard input is one, plain bytes otherwise.
-// End of input reads as Escape (27), so a waiting function never hangs.
+// A terminal's cursor and function keys read as 0 and the DOS scan code, Enter
+// as 13. The terminal is given back at the end, on a signal that ends the
+// program too. End of input reads as Escape (27), so a waiting function never hangs.
 bool consoleKeyPressed();
 char consoleReadKey();
