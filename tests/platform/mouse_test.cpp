@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
+#include "platform/clock.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
 
@@ -74,13 +78,86 @@ TEST_F(Mouse, SelectPointerShapeIgnoresNumbersOutsideTheEight) {
 }
 
 TEST_F(Mouse, ShapesCarryTheirMasksAndHotSpots) {
-  EXPECT_EQ(pointerShapes[0].screenMask[0], 0xFFFF);
-  EXPECT_EQ(pointerShapes[1].screenMask[15], 0xFC7F);
-  EXPECT_EQ(pointerShapes[1].cursorMask[8], 0x7F80);
-  EXPECT_EQ(pointerShapes[1].hotSpotX, -1);
-  EXPECT_EQ(pointerShapes[7].cursorMask[6], 0x7C3E);
-  EXPECT_EQ(pointerShapes[7].hotSpotY, 6);
-  EXPECT_EQ(diskShape.screenMask[13], 0xFFFF);
+  // Screen mask / cursor mask of rows 0..15, shapes 0..7 and the disk.
+  const char* words[16][9] = {
+      {"FFFF/0000", "3FFF/0000", "FEFF/0000", "FC3F/0000", "F3FF/0C00", "07E0/0000", "F83F/0000",
+       "F81F/0000", "0000/0000"},
+      {"FFFF/0000", "1FFF/4000", "FC7F/0100", "F83F/0380", "E1FF/1200", "03C0/781E", "F83F/0380",
+       "E007/0FF0", "0000/7FFE"},
+      {"FFFF/0000", "0FFF/6000", "F83F/0380", "F03F/0780", "E1FF/1200", "8181/3C3C", "F83F/0380",
+       "C003/1998", "0000/7FFC"},
+      {"FFFF/0000", "07FF/7000", "F01F/07C0", "E03F/0F80", "E1FF/1200", "C003/1E78", "F83F/0380",
+       "8C31/2184", "0000/7FFC"},
+      {"FFFF/0000", "03FF/7800", "E00F/0FE0", "C000/1F80", "E1FF/1200", "E007/0FF0", "0001/0380",
+       "1C38/4182", "0000/7E7E"},
+      {"FFFF/0000", "01FF/7C00", "C007/1FF0", "8000/3FFE", "E001/13FE", "F00F/07E0", "0001/7FFC",
+       "0000/4002", "0180/7C3E"},
+      {"FFFF/0000", "00FF/7E00", "8003/3FF8", "0000/7FFE", "E000/1249", "E007/0FF0", "0001/7FFC",
+       "0180/7C3E", "0180/7C3E"},
+      {"FFFF/0000", "007F/7F00", "0001/7FFC", "8000/3FFE", "E000/1249", "C003/1E78", "0001/0380",
+       "0180/7C3E", "0000/7E7E"},
+      {"FFFF/0000", "003F/7F80", "0001/0380", "C000/1F80", "8000/7249", "8181/3C3C", "F83F/0380",
+       "0000/4002", "0000/7FFE"},
+      {"FFFF/0000", "003F/7E00", "F83F/0380", "E03F/0F80", "0000/9001", "03C0/781E", "F83F/0380",
+       "1C38/4182", "0000/7E7E"},
+      {"FFFF/0000", "01FF/7C00", "F83F/0380", "F03F/0780", "0000/9001", "07E0/0000", "F83F/0380",
+       "8C31/2184", "0000/7E7E"},
+      {"FFFF/0000", "10FF/4600", "F83F/0380", "F83F/0380", "0000/9001", "FFFF/0000", "F83F/0000",
+       "C003/1998", "0000/7FFE"},
+      {"FFFF/0000", "30FF/0600", "F83F/0380", "FC3F/0000", "0000/8001", "FFFF/0000", "FFFF/0000",
+       "E007/0FF0", "0000/0000"},
+      {"FFFF/0000", "F87F/0300", "F83F/0380", "FFFF/0000", "0000/8001", "FFFF/0000", "FFFF/0000",
+       "F81F/0000", "FFFF/0000"},
+      {"FFFF/0000", "F87F/0300", "F83F/0000", "FFFF/0000", "8001/4002", "FFFF/0000", "FFFF/0000",
+       "FFFF/0000", "FFFF/0000"},
+      {"FFFF/0000", "FC7F/0000", "FFFF/0000", "FFFF/0000", "C003/3FFC", "FFFF/0000", "FFFF/0000",
+       "FFFF/0000", "FFFF/0000"},
+  };
+  const int hotSpots[9][2] = {{0, 0}, {-1, -1}, {7, 0}, {0, 6}, {5, 0},
+                              {7, 5}, {7, 5},   {7, 6}, {7, 5}};
+  for (int n = 0; n < 9; ++n) {
+    const PointerShape& shape = n < 8 ? pointerShapes[n] : diskShape;
+    for (int row = 0; row < 16; ++row) {
+      char got[10];
+      std::snprintf(got, sizeof got, "%04X/%04X", shape.screenMask[row], shape.cursorMask[row]);
+      EXPECT_STREQ(got, words[row][n]) << "shape " << n << " row " << row;
+    }
+    EXPECT_EQ(shape.hotSpotX, hotSpots[n][0]) << "shape " << n;
+    EXPECT_EQ(shape.hotSpotY, hotSpots[n][1]) << "shape " << n;
+  }
+}
+
+TEST_F(Mouse, ResetHidesThePointerUntilItIsShownAgain) {
+  showPointer();
+  ASSERT_TRUE(driverPointerShown());
+  resetMouse();
+  EXPECT_TRUE(mousePresent);
+  EXPECT_FALSE(pointerVisible);
+  EXPECT_FALSE(driverPointerShown());
+  showPointer();
+  EXPECT_TRUE(driverPointerShown());
+}
+
+TEST_F(Mouse, AHeldButtonIsReadAgainOnlyAfterThePressDelay) {
+  std::vector<ScriptStep> steps(20, ScriptStep{ScriptStep::move, 320, 100, ""});
+  startScript(steps);
+  setPressDelay(250);
+  driverSetButtons(1);
+  long long start = clockMilliseconds();
+  EXPECT_TRUE(buttonPressed());
+  EXPECT_LT(clockMilliseconds() - start, 250);  // no wait after a release
+  start = clockMilliseconds();
+  EXPECT_TRUE(buttonPressed());
+  EXPECT_GE(clockMilliseconds() - start, 250);
+  driverSetButtons(0);
+  EXPECT_FALSE(buttonPressed());
+  start = clockMilliseconds();
+  EXPECT_FALSE(buttonPressed());
+  EXPECT_LT(clockMilliseconds() - start, 250);
+  stopScript();
+  startMouseModule();
+  EXPECT_EQ(pressDelay, 0);
+  EXPECT_FALSE(lastPressed);
 }
 
 TEST(MaskRows, TextsBecomeWords) {
