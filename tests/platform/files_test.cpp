@@ -149,6 +149,77 @@ TEST(IoErrors, ErasingAMissingFileEndsTheRunWithItsCode) {
       ::testing::ExitedWithCode(ioFileNotFound), "Runtime error 2");
 }
 
+TEST(IoErrors, AFileUsedTheWrongWayEndsTheRunWithItsCode) {
+  TempDir dir;
+  dir.write("IN.CFG", "x");
+  const std::string in = dir.dosPath() + "IN.CFG", out = dir.dosPath() + "OUT.CFG";
+  struct Case {
+    const char* what;
+    void (*misuse)(const std::string& in, const std::string& out);
+    int code;
+  };
+  const Case cases[] = {
+      {"reading a closed file",
+       [](const std::string&, const std::string&) {
+         DosFile file;
+         readLine(file, 80);
+       },
+       ioFileNotOpen},
+      {"closing it twice",
+       [](const std::string& in, const std::string&) {
+         DosFile file;
+         openText(file, in);
+         closeFile(file);
+         closeFile(file);
+       },
+       ioFileNotOpen},
+      {"reading a file being written",
+       [](const std::string&, const std::string& out) {
+         DosFile file;
+         createBytes(file, out);
+         readByte(file);
+       },
+       ioNotOpenForInput},
+      {"writing a file being read",
+       [](const std::string& in, const std::string&) {
+         DosFile file;
+         openText(file, in);
+         writeLine(file, "y");
+       },
+       ioNotOpenForOutput},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          c.misuse(in, out);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(c.code), "Runtime error " + std::to_string(c.code))
+        << c.what;
+  }
+  EXPECT_EQ(dir.read("IN.CFG"), "x");
+  EXPECT_FALSE(dir.exists("OUT.CFG"));
+}
+
+TEST(IoErrors, AnErrorWhileAFileIsWrittenLeavesTheOldFileAndNoTemporaryOne) {
+  TempDir dir;
+  dir.write("CARDOMAT.SCR", "old list");
+  dir.write("SHORT.STA", "");
+  EXPECT_EXIT(
+      {
+        DosFile list;
+        DosFile stats;
+        createBytes(list, dir.dosPath() + "CARDOMAT.SCR");
+        writeText(list, "new list, half written");
+        openBytes(stats, dir.dosPath() + "SHORT.STA");
+        readByte(stats);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(ioDiskReadError), "Runtime error 100");
+  EXPECT_EQ(dir.read("CARDOMAT.SCR"), "old list");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
 TEST(IoErrors, WithChecksOffTheCodeIsKeptForIoResult) {
   TempDir dir;
   ioChecks = false;
