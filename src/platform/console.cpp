@@ -134,6 +134,10 @@ char readTerminalKey() {
 }  // namespace
 
 void clrscr() { std::cout << "\x1b[2J\x1b[H" << std::flush; }
+
+void clearTerminalScreen() {
+  if (isatty(STDOUT_FILENO)) clrscr();
+}
 void clreol() { std::cout << "\x1b[K" << std::flush; }
 
 void gotoxy(int column, int row) {

@@ -4,6 +4,8 @@
 #include <string>
 
 void clrscr();
+// clrscr when standard output is a terminal: graphics closed, the text screen shows cleared.
+void clearTerminalScreen();
 void clreol();
 void gotoxy(int column, int row);
 void writeText(const std::string& text);

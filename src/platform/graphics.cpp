@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/script.h"
 #include "platform/text.h"
@@ -241,6 +242,8 @@ std::string grapherrormsg(int code) {
 void closegraph() {
   if (Display* display = activeDisplay()) display->close();
   setActiveDisplay(nullptr);
+  // Back in text mode, the console starts on a cleared screen.
+  if (g.open) clearTerminalScreen();
   g.open = false;
 }
 

@@ -78,6 +78,7 @@ void detectgraph(int& driver, int& mode);
 void initgraph(int& driver, int& mode, const std::string& path);
 int graphresult();
 std::string grapherrormsg(int code);
+// Closes the display; a terminal on standard output is then cleared, as text mode comes back.
 void closegraph();
 bool graphicsOpen();
 

@@ -9,9 +9,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
+#include "platform/graphics.h"
 #include "platform/system.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ class Terminal {
 
   bool ready() const { return slave_ >= 0; }
   int slave() const { return slave_; }
+  int master() const { return master_; }
   void type(const std::string& bytes) const {
     if (write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size())) ADD_FAILURE();
   }
@@ -203,6 +207,46 @@ TEST(ConsoleTerminal, AHungUpTerminalReadsAsEscape) {
   });
   terminal.hangUp();
   EXPECT_EQ(child.report(), bytes({'Y', 27, 27}));
+}
+
+// What a child writes to standard output when it opens graphics and closes it again.
+std::string outputAroundGraphics(int output, int master) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(output, STDOUT_FILENO);
+    std::cout << "before";
+    openHeadlessGraphics();
+    closegraph();
+    std::cout << "after" << std::flush;
+    closegraph();  // closed already: nothing more
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::string all;
+  char chunk[256];
+  pollfd fd{master, POLLIN, 0};
+  while (::poll(&fd, 1, 100) > 0) {
+    ssize_t n = read(master, chunk, sizeof chunk);
+    if (n <= 0) break;
+    all.append(chunk, std::size_t(n));
+  }
+  return all;
+}
+
+TEST(ConsoleTerminal, ClosingGraphicsLeavesAClearedScreenWithTheCursorAtTheTop) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  EXPECT_EQ(outputAroundGraphics(terminal.slave(), terminal.master()), "before\x1b[2J\x1b[Hafter");
+}
+
+TEST(ConsolePlainInput, ClosingGraphicsWritesNothingWhereThereIsNoScreen) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  std::string written = outputAroundGraphics(output[1], output[0]);
+  close(output[0]);
+  close(output[1]);
+  EXPECT_EQ(written, "beforeafter");
 }
 
 TEST(ConsolePlainInput, BytesAsTheyComeAndTheEndReadsAsEscape) {
