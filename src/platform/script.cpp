@@ -66,6 +66,14 @@ void civilFromDays(int days, int& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
+// A date of the years 1..9999 that the calendar has.
+bool dateExists(int y, int m, int d) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  int cy = 0, cm = 0, cd = 0;
+  civilFromDays(dayNumber(y, m, d), cy, cm, cd);
+  return cy == y && cm == m && cd == d;
+}
+
 struct NamedCode {
   const char* name;
   int code;
@@ -289,7 +297,7 @@ bool startScriptFromEnvironment(std::string& error) {
   if (const char* snapshot = std::getenv("CARDOMAT_SNAPSHOT")) finalSnapshotPath = snapshot;
   if (const char* date = std::getenv("CARDOMAT_DATE")) {
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3 && m >= 1 && m <= 12 && d >= 1 && d <= 31) {
+    if (std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3 && dateExists(y, m, d)) {
       setVirtualDate(y, m, d);
     }
   }

@@ -44,5 +44,6 @@ void advanceVirtualClock(long long ms);
 void setVirtualDate(int year, int month, int day);
 void virtualDate(int& year, int& month, int& day, int& dayOfWeek);
 
-// Reads CARDOMAT_INPUT, CARDOMAT_SEED and CARDOMAT_SNAPSHOT; false with a message on a bad script.
+// Reads CARDOMAT_INPUT, CARDOMAT_SEED, CARDOMAT_SNAPSHOT and CARDOMAT_DATE (a date that
+// does not exist keeps the default); false with a message on a bad script.
 bool startScriptFromEnvironment(std::string& error);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -186,6 +189,40 @@ TEST_F(Script, MidnightTurnsTheVirtualDate) {
     EXPECT_EQ(h * 60 + min, 0);
     stopScript();
   }
+  setVirtualDate(1994, 3, 7);
+}
+
+TEST_F(Script, TheEnvironmentsDateIsTakenOnlyWhenItExists) {
+  struct Case {
+    const char* date;
+    int y, m, d;
+  };
+  const Case cases[] = {{"2024-02-29", 2024, 2, 29}, {"2023-02-29", 1994, 3, 7},
+                        {"1994-04-31", 1994, 3, 7},  {"99999999-01-01", 1994, 3, 7},
+                        {"-400-01-01", 1994, 3, 7},  {"1994-3", 1994, 3, 7}};
+  TempDir dir;
+  dir.write("script", "key A\n");
+  setenv("CARDOMAT_INPUT", dir.file("script").c_str(), 1);
+  for (const Case& c : cases) {
+    setVirtualDate(1994, 3, 7);
+    setenv("CARDOMAT_DATE", c.date, 1);
+    std::string error;
+    ASSERT_TRUE(startScriptFromEnvironment(error)) << error;
+    advanceVirtualClock(24LL * 3600 * 1000);  // the next day
+    int y = 0, m = 0, d = 0, dow = 0;
+    getdate(y, m, d, dow);
+    std::tm expected{};
+    expected.tm_year = c.y - 1900;
+    expected.tm_mon = c.m - 1;
+    expected.tm_mday = c.d + 1;
+    std::mktime(&expected);
+    EXPECT_EQ(y, expected.tm_year + 1900) << c.date;
+    EXPECT_EQ(m, expected.tm_mon + 1) << c.date;
+    EXPECT_EQ(d, expected.tm_mday) << c.date;
+    stopScript();
+  }
+  unsetenv("CARDOMAT_DATE");
+  unsetenv("CARDOMAT_INPUT");
   setVirtualDate(1994, 3, 7);
 }
 
