@@ -1,18 +1,23 @@
 #include "platform/display.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 std::unique_ptr<Display> active;
 
-// The framebuffer alone: nothing to show, no events.
+// The framebuffer alone: nothing to show, no events. A wait for input that
+// can never come rests instead of spinning.
 class HeadlessDisplay : public Display {
  public:
   bool open() override { return true; }
   void close() override {}
-  void poll(bool /*mayWait*/) override {}
+  void poll(bool mayWait) override {
+    if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   void setTakesInput(bool /*takesInput*/) override {}
 };
 

@@ -79,13 +79,13 @@ struct NamedCode {
   int code;
 };
 
-constexpr NamedCode keyNames[] = {{"enter", 13}, {"esc", 27},   {"escape", 27},
-                                  {"space", 32}, {"tab", 9},    {"backspace", 8}};
-constexpr NamedCode extendedNames[] = {
-    {"up", 72},   {"down", 80}, {"left", 75}, {"right", 77}, {"home", 71}, {"end", 79},
-    {"pgup", 73}, {"pgdn", 81}, {"ins", 82},  {"del", 83},   {"f1", 59},   {"f2", 60},
-    {"f3", 61},   {"f4", 62},   {"f5", 63},   {"f6", 64},    {"f7", 65},   {"f8", 66},
-    {"f9", 67},   {"f10", 68}};
+constexpr NamedCode keyNames[] = {{"enter", 13}, {"esc", 27}, {"escape", 27},
+                                  {"space", 32}, {"tab", 9},  {"backspace", 8}};
+constexpr NamedCode extendedNames[] = {{"up", 72},   {"down", 80}, {"left", 75}, {"right", 77},
+                                       {"home", 71}, {"end", 79},  {"pgup", 73}, {"pgdn", 81},
+                                       {"ins", 82},  {"del", 83},  {"f1", 59},   {"f2", 60},
+                                       {"f3", 61},   {"f4", 62},   {"f5", 63},   {"f6", 64},
+                                       {"f7", 65},   {"f8", 66},   {"f9", 67},   {"f10", 68}};
 constexpr NamedCode buttonNames[] = {{"left", 1}, {"right", 2}, {"middle", 4}, {"both", 3}};
 
 template <std::size_t N>
@@ -138,8 +138,9 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
     for (char c : rest) steps.push_back({ScriptStep::key, static_cast<unsigned char>(c), 0, ""});
   } else if (verb == "ext") {
     if (!lookUp(extendedNames, rest, x) && !parseNumber(rest, 0, 255, x)) {
-      why = "an extended key is a name (up, down, left, right, home, end, pgup, pgdn, ins, del, "
-            "f1..f10) or a scan code 0..255";
+      why =
+          "an extended key is a name (up, down, left, right, home, end, pgup, pgdn, ins, del, "
+          "f1..f10) or a scan code 0..255";
       return false;
     }
     steps.push_back({ScriptStep::extendedKey, x, 0, ""});
@@ -293,7 +294,8 @@ bool startScriptFromEnvironment(std::string& error) {
     return false;
   }
   unsigned long long seed = 1;
-  if (const char* seedText = std::getenv("CARDOMAT_SEED")) seed = std::strtoull(seedText, nullptr, 10);
+  if (const char* seedText = std::getenv("CARDOMAT_SEED"))
+    seed = std::strtoull(seedText, nullptr, 10);
   if (const char* snapshot = std::getenv("CARDOMAT_SNAPSHOT")) finalSnapshotPath = snapshot;
   if (const char* date = std::getenv("CARDOMAT_DATE")) {
     int y = 0, m = 0, d = 0;

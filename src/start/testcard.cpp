@@ -48,14 +48,13 @@ void smallAndBitmapPage() {
   settextstyle(DEFAULT_FONT, 0, 3);
   setcolor(2);
   outtextxy(2, 49, "QUIT");
-  static const char* const smallTexts[7] = {
-      "PICK A CARD FROM THE DECK OR DISCARD PILE",
-      "DISCARD FROM HAND, OR DRAWN CARD",
-      "KNOCK  PILE  DECK  CARD DRAWN",
-      "PICK A CARD FROM THE DECK OR DISCARD PILE",
-      "SORT BY: RANK",
-      "SCORE 100",
-      "A23 JQK"};
+  static const char* const smallTexts[7] = {"PICK A CARD FROM THE DECK OR DISCARD PILE",
+                                            "DISCARD FROM HAND, OR DRAWN CARD",
+                                            "KNOCK  PILE  DECK  CARD DRAWN",
+                                            "PICK A CARD FROM THE DECK OR DISCARD PILE",
+                                            "SORT BY: RANK",
+                                            "SCORE 100",
+                                            "A23 JQK"};
   int y = 76;
   for (int size = 1; size <= 7; ++size) {
     settextstyle(SMALL_FONT, 0, size);
@@ -108,11 +107,15 @@ void primitivesPage() {
 void drawTestCardPage(int page) {
   setviewport(0, 0, getmaxx(), getmaxy(), true);
   clearviewport();
-  static const char* const triplexTexts[7] = {"BEGIN GAME  OPTIONS  QUIT", "STATISTICS",
-                                              "HIGH SCORES", "COMPUTER WINS !!!", "CARDOMAT",
-                                              "CGA", "GIN"};
-  static const char* const gothicTexts[7] = {"Cardomat CGA gin rummy", "High Scores",
-                                             "Statistics", "Gothic", "Gin", "Rummy", "Ace"};
+  static const char* const triplexTexts[7] = {"BEGIN GAME  OPTIONS  QUIT",
+                                              "STATISTICS",
+                                              "HIGH SCORES",
+                                              "COMPUTER WINS !!!",
+                                              "CARDOMAT",
+                                              "CGA",
+                                              "GIN"};
+  static const char* const gothicTexts[7] = {
+      "Cardomat CGA gin rummy", "High Scores", "Statistics", "Gothic", "Gin", "Rummy", "Ace"};
   switch (page) {
     case 1: smallAndBitmapPage(); break;
     case 2: fontPage(TRIPLEX_FONT, "TRIPLEX 1-5", triplexTexts, 1, 5); break;

@@ -38,18 +38,19 @@ TEST(TestCardRun, ABadScriptIsRefusedWithItsLine) {
 }
 
 TEST(TestCardRun, WithoutAnyDisplayGraphicsCannotOpen) {
-  ProgramRun run = runProgram("-u DISPLAY -u WAYLAND_DISPLAY -u CARDOMAT_VIDEO SDL_VIDEODRIVER=x11");
+  ProgramRun run =
+      runProgram("-u DISPLAY -u WAYLAND_DISPLAY -u CARDOMAT_VIDEO SDL_VIDEODRIVER=x11");
   EXPECT_EQ(run.status, 2) << run.output;
 }
 
 TEST(TestCardRun, WritesEveryPageInEveryPalette) {
   TempDir dir;
-  ProgramRun run =
-      runProgram("CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD=" + dir.file("card"));
+  ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD=" + dir.file("card"));
   EXPECT_EQ(run.status, 0) << run.output;
   for (int page = 1; page <= testCardPages; ++page) {
     for (int mode = 0; mode < 4; ++mode) {
-      EXPECT_TRUE(dir.exists("card-" + std::to_string(page) + "-C" + std::to_string(mode) + ".png"));
+      EXPECT_TRUE(
+          dir.exists("card-" + std::to_string(page) + "-C" + std::to_string(mode) + ".png"));
     }
   }
 }

@@ -1,8 +1,9 @@
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/graphics.h"
 #include "support/headless.h"
 
 namespace {
@@ -176,9 +177,9 @@ TEST(GraphicsModes, PalettesAreTheCgaOnes) {
     int mode, index;
     Rgb rgb;
   };
-  const Case cases[] = {{0, 1, {85, 255, 85}},  {0, 3, {255, 255, 85}}, {1, 1, {85, 255, 255}},
+  const Case cases[] = {{0, 1, {85, 255, 85}},  {0, 3, {255, 255, 85}},  {1, 1, {85, 255, 255}},
                         {1, 2, {255, 85, 255}}, {1, 3, {255, 255, 255}}, {2, 2, {170, 0, 0}},
-                        {2, 3, {170, 85, 0}},   {3, 1, {0, 170, 170}},  {3, 3, {170, 170, 170}},
+                        {2, 3, {170, 85, 0}},   {3, 1, {0, 170, 170}},   {3, 3, {170, 170, 170}},
                         {2, 0, {0, 0, 0}}};
   for (const Case& c : cases) {
     Rgb rgb = paletteColour(c.mode, c.index);
@@ -194,8 +195,11 @@ TEST(GraphicsModes, InitgraphRejectsOtherDriversAndModes) {
   struct Case {
     int driver, mode, result;
   };
-  const Case cases[] = {{CGA, 1, CGA}, {MCGA, 0, MCGA}, {ATT400, 3, ATT400},
-                        {3, 0, grInvalidDriver}, {CGA, 4, grInvalidMode}};
+  const Case cases[] = {{CGA, 1, CGA},
+                        {MCGA, 0, MCGA},
+                        {ATT400, 3, ATT400},
+                        {3, 0, grInvalidDriver},
+                        {CGA, 4, grInvalidMode}};
   for (const Case& c : cases) {
     int driver = c.driver, mode = c.mode;
     initgraph(driver, mode, "");

@@ -1,10 +1,11 @@
+#include "platform/mouse.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/mouse.h"
 #include "platform/script.h"
 
 namespace {
@@ -165,9 +166,12 @@ TEST(MaskRows, TextsBecomeWords) {
     const char* text;
     uint16_t value;
   };
-  const Case cases[] = {{"1000000000000000", 0x8000}, {"0000000000000001", 0x0001},
-                        {"1111111111111111", 0xFFFF}, {"101", 0x0005},
-                        {"", 0x0000},                 {"11111111111111110", 0xFFFE}};
+  const Case cases[] = {{"1000000000000000", 0x8000},
+                        {"0000000000000001", 0x0001},
+                        {"1111111111111111", 0xFFFF},
+                        {"101", 0x0005},
+                        {"", 0x0000},
+                        {"11111111111111110", 0xFFFE}};
   for (const Case& c : cases) EXPECT_EQ(parseMaskRow(c.text), c.value) << c.text;
 }
 

@@ -1,3 +1,5 @@
+#include "platform/script.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/script.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -262,11 +263,12 @@ TEST(ScriptFormat, BadLinesAreReportedWithTheirNumber) {
     const char* text;
     const char* error;
   };
-  const Case cases[] = {{"key A\nfly 3\n", "line 2: unknown step \"fly\""},
-                        {"move 640 10\n", "line 1: move takes x 0..639 and y 0..199 in driver units"},
-                        {"click 1 2 thumb\n", "line 1: a button is left, right, middle or both"},
-                        {"key 256\n", "line 1: a key is one character"},
-                        {"wait soon\n", "line 1: wait takes a number of seconds"}};
+  const Case cases[] = {
+      {"key A\nfly 3\n", "line 2: unknown step \"fly\""},
+      {"move 640 10\n", "line 1: move takes x 0..639 and y 0..199 in driver units"},
+      {"click 1 2 thumb\n", "line 1: a button is left, right, middle or both"},
+      {"key 256\n", "line 1: a key is one character"},
+      {"wait soon\n", "line 1: wait takes a number of seconds"}};
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
     std::string error;

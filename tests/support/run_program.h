@@ -21,7 +21,8 @@ inline ProgramRun runProgram(const std::string& environment, const std::string& 
   if (pipe == nullptr) return run;
   std::array<char, 4096> chunk{};
   std::size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) run.output.append(chunk.data(), n);
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    run.output.append(chunk.data(), n);
   int status = pclose(pipe);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   return run;
