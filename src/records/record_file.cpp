@@ -23,12 +23,6 @@ bool writeRecordBytes(const std::string& dosPath, const std::string& bytes) {
   return true;
 }
 
-std::string nameField(const std::string& name) {
-  std::string field = name.substr(0, 8);
-  field.resize(8, ' ');
-  return field;
-}
-
 std::string numberField(int value, int width) {
   int largest = 9;
   for (int i = 1; i < width; ++i) largest = largest * 10 + 9;

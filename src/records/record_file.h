@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <string>
 
+#include "settings/text_fields.h"
+
 // Up to maxBytes bytes from the start of the file; false when it does not open.
 bool readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes);
 // Replaces the file by the bytes, whole or not at all; false when it cannot be created.
 bool writeRecordBytes(const std::string& dosPath, const std::string& bytes);
 
-// The name left-aligned in 8 characters, filled up with spaces; a longer name is cut.
-std::string nameField(const std::string& name);
 // The value right-aligned in width with leading spaces, limited to 0 and the
 // largest value the field holds, so a record never changes its length.
 std::string numberField(int value, int width);

@@ -11,13 +11,6 @@ namespace {
 
 const std::string statisticsFileName = "CARDOMAT.STA";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string withoutTrailingSpaces(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 std::string recordName(const std::string& stored) { return unscrambleRecord(stored).substr(0, 8); }
 
 // A file of unscrambled lines is rewritten scrambled, every line kept. A
@@ -88,8 +81,8 @@ std::string statsRecordText(const std::string& playerName, const StatsNumbers& n
 }
 
 bool statsRecordWellFormed(const std::string& record) {
-  return record.size() == std::size_t(statsRecordLength) && isDigit(record[11]) &&
-         isDigit(record[15]) && isDigit(record[19]);
+  return record.size() == std::size_t(statsRecordLength) && isDigitChar(record[11]) &&
+         isDigitChar(record[15]) && isDigitChar(record[19]);
 }
 
 StatsNumbers readStatsNumbers(const std::string& record) {
@@ -116,11 +109,10 @@ std::vector<std::string> splitStatsRecords(const std::string& bytes) {
 
 std::string statsListingLine(const std::string& record) {
   const StatsNumbers n = readStatsNumbers(record);
-  std::string name = record.substr(0, 8);
-  name.resize(8, ' ');
-  return name + " " + intToText(n.avgScoreWhole, 3) + "." + intToText(n.avgScoreTenths, 1) + "   " +
-         intToText(n.gamesPlayed, 3) + "   " + intToText(n.gamesWon, 3) + "   " +
-         intToText(n.gamesLost, 3) + "   " + intToText(n.handsPlayed, 4);
+  return nameField(record) + " " + intToText(n.avgScoreWhole, 3) + "." +
+         intToText(n.avgScoreTenths, 1) + "   " + intToText(n.gamesPlayed, 3) + "   " +
+         intToText(n.gamesWon, 3) + "   " + intToText(n.gamesLost, 3) + "   " +
+         intToText(n.handsPlayed, 4);
 }
 
 void loadStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,

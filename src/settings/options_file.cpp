@@ -5,19 +5,13 @@
 #include "platform/files.h"
 #include "platform/mouse.h"
 #include "settings/settings.h"
+#include "settings/text_fields.h"
 
 namespace {
 
 std::string optionsPath() { return savePath + "CARDOMAT.CFG"; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 char flagChar(bool flag) { return flag ? 'T' : 'F'; }
-
-std::string withoutTrailingSpaces(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // False when the file does not open.
 bool readOptionsLine(std::string& line) {
@@ -62,8 +56,8 @@ void applyFreshSettings() {
 }  // namespace
 
 bool optionsLineWellFormed(const std::string& line) {
-  return (line.size() == 17 || line.size() == 19) && isDigit(line[8]) && isDigit(line[9]) &&
-         isDigit(line[10]);
+  return (line.size() == 17 || line.size() == 19) && isDigitChar(line[8]) && isDigitChar(line[9]) &&
+         isDigitChar(line[10]);
 }
 
 void applyOptionsLine(const std::string& fileLine) {
@@ -88,8 +82,7 @@ void applyOptionsLine(const std::string& fileLine) {
 }
 
 std::string optionsLine() {
-  std::string line = playerName.substr(0, 8);
-  line.resize(8, ' ');
+  std::string line = nameField(playerName);
   const std::string limit = std::to_string(std::clamp(scoreLimit, 0, 999));
   line += std::string(3 - limit.size(), '0') + limit;
   for (bool flag : {sortByRank, bigCards, oklahoma, easyGame, knocking}) line += flagChar(flag);
