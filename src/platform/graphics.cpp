@@ -290,10 +290,17 @@ void setfillstyle(int pattern, int colour) {
 void bar(int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      int ax = x + g.view.x1, ay = y + g.view.y1;
-      if (insideView(ax, ay)) g.pixels[ay * screenWidth + ax] = uint8_t(fillColourAt(ax, ay) & 3);
+  // Only the part inside the viewport (or the screen) is visited.
+  const bool clip = g.view.clip;
+  const int left = std::max(clip ? g.view.x1 : 0, g.view.x1 + std::max(x1, -screenWidth));
+  const int right =
+      std::min(clip ? g.view.x2 : screenWidth - 1, g.view.x1 + std::min(x2, screenWidth));
+  const int top = std::max(clip ? g.view.y1 : 0, g.view.y1 + std::max(y1, -screenHeight));
+  const int bottom =
+      std::min(clip ? g.view.y2 : screenHeight - 1, g.view.y1 + std::min(y2, screenHeight));
+  for (int ay = top; ay <= bottom; ++ay) {
+    for (int ax = left; ax <= right; ++ax) {
+      g.pixels[ay * screenWidth + ax] = uint8_t(fillColourAt(ax, ay) & 3);
     }
   }
   changed();
@@ -349,23 +356,25 @@ void floodfill(int x, int y, int border) {
   int sx = x + g.view.x1, sy = y + g.view.y1;
   uint8_t stop = uint8_t(border & 3);
   if (!insideView(sx, sy) || g.pixels[sy * screenWidth + sx] == stop) return;
-  std::vector<uint8_t> seen(g.pixels.size(), 0);
-  std::vector<std::pair<int, int>> todo{{sx, sy}};
-  seen[sy * screenWidth + sx] = 1;
-  while (!todo.empty()) {
-    auto [px, py] = todo.back();
-    todo.pop_back();
+  // The region is found first and painted after, so the pattern's own pixels
+  // never act as a border. The marks are cleared again region by region.
+  static std::vector<uint8_t> seen(screenWidth * screenHeight, 0);
+  std::vector<int> region{sy * screenWidth + sx};
+  seen[region[0]] = 1;
+  for (std::size_t next = 0; next < region.size(); ++next) {
+    const int px = region[next] % screenWidth, py = region[next] / screenWidth;
     const int neighbours[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
     for (const auto& n : neighbours) {
       if (!insideView(n[0], n[1])) continue;
       int at = n[1] * screenWidth + n[0];
       if (seen[at] || g.pixels[at] == stop) continue;
       seen[at] = 1;
-      todo.push_back({n[0], n[1]});
+      region.push_back(at);
     }
   }
-  for (int at = 0; at < int(seen.size()); ++at) {
-    if (seen[at]) g.pixels[at] = uint8_t(fillColourAt(at % screenWidth, at / screenWidth) & 3);
+  for (int at : region) {
+    g.pixels[at] = uint8_t(fillColourAt(at % screenWidth, at / screenWidth) & 3);
+    seen[at] = 0;
   }
   changed();
 }

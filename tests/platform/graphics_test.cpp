@@ -91,6 +91,15 @@ TEST_F(Graphics, ViewportOffsetsAndClipsEveryPrimitive) {
   EXPECT_GT(countPixels(100, 50, 109, 59, 3), 0);
 }
 
+TEST_F(Graphics, WithoutClippingABarReachesPastTheViewportButNotTheScreen) {
+  setviewport(300, 190, 309, 195, false);
+  setfillstyle(1, 2);
+  bar(-5, -5, 100000, 100000);
+  // From (295, 185) to the screen's corner.
+  EXPECT_EQ(countPixels(0, 0, 319, 199, 2), 25 * 15);
+  EXPECT_EQ(countPixels(295, 185, 319, 199, 2), 25 * 15);
+}
+
 TEST_F(Graphics, ClearViewportClearsOnlyTheViewport) {
   setfillstyle(1, 1);
   bar(0, 0, 319, 199);
