@@ -1,7 +1,8 @@
 #!/bin/bash
 # Reports what an open window costs while it waits for input, under Xvfb: CPU
-# time of the window probe and of the game's first screen over 10 seconds
-# (target: under 2% of one core), then the draw benchmarks with the window.
+# time and wake-ups of the window probe and of the game's first screen over 10
+# seconds (targets: under 2% of one core, about 20 wake-ups a second at most),
+# how late a key is seen while it waits, then the draw benchmarks with the window.
 #
 #   window_idle.sh BUILD_DIR        (WINDOW_IDLE_SECONDS sets the 10 seconds)
 # Reports only; exits non-zero when a figure could not be measured.
@@ -9,40 +10,21 @@ set -u
 
 seconds=${WINDOW_IDLE_SECONDS:-10}
 
-if [ -z "${WINDOW_IDLE_INNER:-}" ]; then
-  if [ $# -ne 1 ]; then
-    echo "usage: window_idle.sh BUILD_DIR" >&2
-    exit 2
-  fi
-  for tool in xvfb-run xauth xdotool timeout; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "window idle: $tool is missing (packages xvfb, xauth, xdotool)" >&2
-      exit 1
-    fi
-  done
-  # -noreset: the server would reset between one program and the next.
-  WINDOW_IDLE_INNER=1 exec timeout -k 5 180 \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "$@"
-fi
+# -noreset: the server would reset between one program and the next.
+XVFB_SERVER_ARGS=-noreset
+. "$(dirname "$0")/../tests/window/xvfb_run.bash"
+run_in_xvfb "window idle" 180 "$0" "$@"
 
 build=$1
 unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE SDL_VIDEODRIVER
 status=0
 
-# CPU time of a process and all its threads so far, in nanoseconds.
-cpu_ns() {
-  local total=0 task run
-  for task in /proc/"$1"/task/*/schedstat; do
-    read -r run _ <"$task" || return 1
-    total=$((total + run))
-  done
-  echo $total
-}
+. "$(dirname "$0")/process_figures.bash"
 
 # Starts a program, waits until its window is up and settled, and reports the
-# share of one core it uses over the next $seconds seconds.
+# share of one core it uses and how often it wakes over the next $seconds seconds.
 measure_idle() {
-  local name=$1 pid before after start end
+  local name=$1 pid before after start end woke_before woke_after
   shift
   "$@" >/dev/null 2>&1 &
   pid=$!
@@ -53,24 +35,65 @@ measure_idle() {
     return
   fi
   sleep 2
+  woke_before=$(wakeups "$pid")
   before=$(cpu_ns "$pid") && start=$(date +%s%N)
   sleep "$seconds"
   after=$(cpu_ns "$pid") && end=$(date +%s%N)
+  woke_after=$(wakeups "$pid")
   if [ -z "$before" ] || [ -z "$after" ]; then
     echo "$name: ended before it could be measured" >&2
     status=1
   else
-    awk -v name="$name" -v cpu=$((after - before)) -v wall=$((end - start)) 'BEGIN {
+    awk -v name="$name" -v cpu=$((after - before)) -v wall=$((end - start)) \
+      -v woke=$((woke_after - woke_before)) 'BEGIN {
         printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting; target under 2%%)\n",
-               name, 100 * cpu / wall, cpu / 1e6, wall / 1e9 }'
+               name, 100 * cpu / wall, cpu / 1e6, wall / 1e9
+        printf "%s: %.1f wake-ups a second (target about 20 at most)\n", name, woke / (wall / 1e9) }'
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
 
+# Reports how long the waiting probe takes to print a key after xdotool sends it,
+# the median of ten (xdotool's own start-up included).
+measure_reaction() {
+  local out pid wid i t0 n times=()
+  out=$(mktemp)
+  "$build/window_probe" 60 >"$out" 2>/dev/null &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Cardomat CGA$' | head -n 1)
+  timeout 5 xdotool windowfocus --sync "$wid"
+  sleep 1
+  for i in $(seq 10); do
+    n=$(grep -c '^key' "$out")
+    t0=$(date +%s%N)
+    xdotool key a
+    while [ "$(grep -c '^key' "$out")" -le "$n" ]; do sleep 0.001; done
+    times+=($((($(date +%s%N) - t0) / 1000000)))
+    sleep 0.3
+  done
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rm -f "$out"
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
+      printf "window probe: a key is seen %d ms after xdotool sends it (median of %d, %d to %d)\n",
+             t[int((NR + 1) / 2)], NR, t[1], t[NR] }'
+}
+
+# Reports how late a timed message of the screens' kind ends after its clock second.
+measure_timed() {
+  "$build/window_probe" timed 5 2>/dev/null | sed -n 's/^timed late //p' | sort -n | awk '
+      { t[NR] = $1 } END {
+      if (NR == 0) { print "window probe: no timed message ended"; exit 1 }
+      printf "window probe: a timed message ends %d ms after its second (median of %d, at most %d)\n",
+             t[int((NR + 1) / 2)], NR, t[NR] }' || status=1
+}
+
 echo "== window waiting for input, Xvfb 1280x1024, window 960x720"
 measure_idle "window probe (pointer and key polling)" "$build/window_probe" 60
 measure_idle "crdmtcga first screen" "$build/crdmtcga"
+measure_reaction
+measure_timed
 
 echo "== drawing a screen of text and cards"
 if [ -x "$build/cardomat_bench" ]; then

@@ -7,13 +7,14 @@
 #include <random>
 #include <thread>
 
-#include "platform/input.h"
+#include "platform/poll.h"
 #include "platform/script.h"
 
 namespace {
 
 std::mt19937_64 generator{1};
 long long lastRealRead = 0;
+int dateYear = 1994, dateMonth = 3, dateDay = 7;  // the virtual calendar
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
 
@@ -29,6 +30,26 @@ void restBetweenReads() {
   pollInputNoWait();
   if (now - lastRealRead < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   lastRealRead = realMilliseconds();
+}
+
+int dayNumber(int y, int m, int d) {
+  // Days since 1 March of year 0 in the proleptic Gregorian calendar.
+  if (m < 3) {
+    --y;
+    m += 12;
+  }
+  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d - 1;
+}
+
+void civilFromDays(int days, int& y, int& m, int& d) {
+  int era = days / 146097;
+  int doe = days - era * 146097;
+  int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
 }  // namespace
@@ -95,4 +116,45 @@ void seedRandom(unsigned long long seed) { generator.seed(seed); }
 long long clockMilliseconds() {
   if (scriptActive()) return virtualMilliseconds();
   return realMilliseconds();
+}
+
+bool calendarHasDate(int y, int m, int d) {
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  int cy = 0, cm = 0, cd = 0;
+  civilFromDays(dayNumber(y, m, d), cy, cm, cd);
+  return cy == y && cm == m && cd == d;
+}
+
+void setVirtualDate(int year, int month, int day) {
+  dateYear = year;
+  dateMonth = month;
+  dateDay = day;
+}
+
+void nextVirtualDay() {
+  civilFromDays(dayNumber(dateYear, dateMonth, dateDay) + 1, dateYear, dateMonth, dateDay);
+}
+
+void virtualDate(int& year, int& month, int& day, int& dayOfWeek) {
+  year = dateYear;
+  month = dateMonth;
+  day = dateDay;
+  // Day 0 of dayNumber (1 March of year 0) was a Wednesday.
+  dayOfWeek = (dayNumber(dateYear, dateMonth, dateDay) + 3) % 7;
+}
+
+void delay(int ms) {
+  if (ms <= 0) return;
+  if (scriptActive()) {
+    advanceVirtualClock(ms);
+    return;
+  }
+  using namespace std::chrono;
+  auto end = steady_clock::now() + milliseconds(ms);
+  for (;;) {
+    pollInputNoWait();
+    auto now = steady_clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(10)));
+  }
 }

@@ -13,3 +13,13 @@ void seedRandom(unsigned long long seed);
 
 // Milliseconds since some fixed start: real, or virtual in scripted runs.
 long long clockMilliseconds();
+
+// Waits ms milliseconds (at once in scripted runs, which advance the clock instead).
+void delay(int ms);
+
+// The virtual calendar of scripted runs: its date, the next day at midnight.
+void setVirtualDate(int year, int month, int day);
+void nextVirtualDay();
+void virtualDate(int& year, int& month, int& day, int& dayOfWeek);
+// A date of the years 1..9999 that the calendar has.
+bool calendarHasDate(int year, int month, int day);

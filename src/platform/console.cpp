@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -15,8 +16,12 @@ namespace {
 
 constexpr char escapeKey = 27;
 
+constexpr int endRestMs = 50;  // between two Escapes read at the end of input
+
 bool rawMode = false;
+bool inputEnded = false;
 termios savedTerminal{};
+termios rawTerminal{};
 std::deque<char> pending;  // bytes of a key already read (an extended key's scan code)
 
 void restoreTerminal() {
@@ -24,34 +29,74 @@ void restoreTerminal() {
   rawMode = false;
 }
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default ends the program.
+constexpr int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,   SIGTRAP,   SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,  SIGUSR2,   SIGPIPE,
+                                 SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,  SIGVTALRM, SIGPROF,
+                                 SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
 
-// A signal that ends the program gives the terminal back first.
+// A signal that ends the program gives the terminal back first, then ends it
+// as the signal does by default (status 128 + the signal's number).
 void restoreAndEnd(int sig) {
   if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+void handle(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(sig, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal as it was while the program is stopped, raw again when it goes on.
+void suspend(int sig) {
+  const int savedErrno = errno;
+  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  std::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(sig);  // stops here until continued
+  handle(sig, suspend);
+  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
+  errno = savedErrno;
+}
+
+// Continued however it was stopped: the terminal may have been given other modes meanwhile.
+void resume(int /*sig*/) {
+  const int savedErrno = errno;
+  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal);
+  errno = savedErrno;
+}
+
+// A signal that is ignored (nohup) or handled elsewhere keeps its handling.
+bool takenByDefault(int sig) {
+  struct sigaction old {};
+  return sigaction(sig, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+         old.sa_handler == SIG_DFL;
+}
+
 void restoreOnEndingSignals() {
   for (int sig : endingSignals) {
-    struct sigaction old {};
-    // A signal that is ignored (nohup) or handled elsewhere keeps its handling.
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-      std::signal(sig, restoreAndEnd);
-    }
+    if (takenByDefault(sig)) handle(sig, restoreAndEnd);
   }
+  if (takenByDefault(SIGTSTP)) handle(SIGTSTP, suspend);
+  if (takenByDefault(SIGCONT)) handle(SIGCONT, resume);
 }
 
 void enterRawMode() {
   if (rawMode || !isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
-  termios raw = savedTerminal;
-  raw.c_lflag &= tcflag_t(~(ICANON | ECHO));
-  raw.c_iflag &= tcflag_t(~ICRNL);  // Enter reads as 13, as in DOS
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  rawTerminal = savedTerminal;
+  rawTerminal.c_lflag &= tcflag_t(~(ICANON | ECHO));
+  rawTerminal.c_iflag &= tcflag_t(~ICRNL);  // Enter reads as 13, as in DOS
+  rawTerminal.c_cc[VMIN] = 1;
+  rawTerminal.c_cc[VTIME] = 0;
   restoreOnEndingSignals();
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) == 0) {
     rawMode = true;
     atProgramEnd(restoreTerminal);
   }
@@ -62,11 +107,18 @@ bool inputReady(int timeoutMs) {
   return ::poll(&fd, 1, timeoutMs) > 0;
 }
 
-// One byte; end of input reads as Escape so that no wait hangs.
+// One byte; end of input reads as Escape so that no wait hangs, and from the
+// second time on after a rest, so that a loop waiting for another key does not spin.
 char readByte() {
   char c = 0;
-  if (::read(STDIN_FILENO, &c, 1) != 1) return escapeKey;
-  return c;
+  ssize_t n = 0;
+  do {
+    n = ::read(STDIN_FILENO, &c, 1);
+  } while (n < 0 && errno == EINTR);
+  if (n == 1) return c;
+  if (inputEnded) ::poll(nullptr, 0, endRestMs);
+  inputEnded = true;
+  return escapeKey;
 }
 
 // The DOS scan code of a terminal's key sequence (the bytes after ESC), 0 for
@@ -131,6 +183,42 @@ char readTerminalKey() {
   return 0;
 }
 
+// The glyphs of code page 437 for the bytes 0..31 (0 shows blank) and 128..255.
+constexpr char16_t lowGlyphs[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr char16_t highGlyphs[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+constexpr char16_t deleteGlyph = 0x2302;  // 127
+
+std::string utf8(char16_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+  return out;
+}
+
 }  // namespace
 
 void clrscr() { std::cout << "\x1b[2J\x1b[H" << std::flush; }
@@ -148,13 +236,22 @@ void writeText(const std::string& text) { std::cout << text; }
 
 void writeLine(const std::string& text) { std::cout << text << '\n'; }
 
-void flushConsole() { std::cout.flush(); }
-
-std::string intToText(long value, int width) {
-  std::string digits = std::to_string(value);
-  if (int(digits.size()) < width) digits.insert(0, std::size_t(width) - digits.size(), ' ');
-  return digits;
+std::string pcGlyph(unsigned char byte) {
+  if (byte < 32) return utf8(lowGlyphs[byte]);
+  if (byte == 127) return utf8(deleteGlyph);
+  if (byte >= 128) return utf8(highGlyphs[byte - 128]);
+  return std::string(1, static_cast<char>(byte));
 }
+
+void writeFileText(const std::string& text) {
+  if (!isatty(STDOUT_FILENO)) {
+    std::cout << text;
+    return;
+  }
+  for (char c : text) std::cout << pcGlyph(static_cast<unsigned char>(c));
+}
+
+void flushConsole() { std::cout.flush(); }
 
 bool consoleKeyPressed() {
   flushConsole();

@@ -10,15 +10,22 @@ void clreol();
 void gotoxy(int column, int row);
 void writeText(const std::string& text);
 void writeLine(const std::string& text = "");
+// Text read from a file (a name of a record, a line of the documentation). On a
+// terminal every byte that is not printable ASCII shows as its glyph of the PC
+// character set (code page 437) in UTF-8, so no byte can act as a control
+// sequence; into a pipe or a file the bytes go as stored.
+void writeFileText(const std::string& text);
+// The UTF-8 text of a byte's glyph in code page 437.
+std::string pcGlyph(unsigned char byte);
 void flushConsole();
-
-// Integer to text with a minimum width, right-aligned with spaces, never cut.
-std::string intToText(long value, int width);
 
 // Key reading from the console once graphics is closed (or before it opens):
 // the terminal in raw mode when standard input is one, plain bytes otherwise.
 // A terminal's cursor and function keys read as 0 and the DOS scan code, Enter
-// as 13. The terminal is given back at the end, on a signal that ends the
-// program too. End of input reads as Escape (27), so a waiting function never hangs.
+// as 13. The terminal is given back at the end, on every signal that ends the
+// program (which then ends as the signal does), and while the program is stopped
+// (Ctrl-Z); it is raw again when the program goes on. End of input reads as
+// Escape (27), so a waiting function never hangs; after the first one, each
+// Escape comes after a short rest, so that a loop waiting for a key does not spin.
 bool consoleKeyPressed();
 char consoleReadKey();

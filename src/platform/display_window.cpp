@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/display.h"
@@ -13,14 +14,26 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/system.h"
+#include "platform/window_manager.h"
 
 namespace {
 
 // The picture is rendered at the pointer's resolution: each screen pixel two units wide.
 constexpr int pictureWidth = 640;
 constexpr int pictureHeight = 200;
-constexpr int waitMs = 5;
+// A wait for an event sleeps at most this long: an event ends it at once, and
+// nothing else changes the screen but the clock, whose next second ends it too.
+constexpr int waitMs = 55;
+// For a while after the player's last event a screen polls at a quick pace, so
+// that a check several polls into its loop still sees the event soon.
+constexpr int activeWaitMs = 2;
+constexpr Uint32 activeMs = 250;
+// A button released sooner than this after its press stays down until then,
+// while polls do not wait: every check of a screen's loop sees the press.
+constexpr Uint32 shortestPressMs = 50;
+constexpr Uint32 secondStartMs = 3;
 constexpr int defaultRefreshRate = 60;
+constexpr int minimumWidth = 320, minimumHeight = 240;
 
 // SDL falls back to these when no display server answers; they show nothing.
 bool showsNothing(const char* driver) {
@@ -29,6 +42,8 @@ bool showsNothing(const char* driver) {
 }
 
 bool startVideo() {
+  // An interrupt or a termination ends the program by its signal, not as a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Without these Wayland cannot answer, and trying it only prints an error.
   if (std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("XDG_RUNTIME_DIR") == nullptr) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
@@ -41,8 +56,11 @@ bool startVideo() {
   return true;
 }
 
-// The largest 4:3 rectangle centred in a width x height area.
+// The largest 4:3 rectangle centred in a width x height area, never smaller
+// than one pixel each way, so that every size of window maps the pointer.
 SDL_Rect letterbox(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   SDL_Rect r;
   if (width * 3 > height * 4) {
     r.h = height;
@@ -51,9 +69,19 @@ SDL_Rect letterbox(int width, int height) {
     r.w = width;
     r.h = width * 3 / 4;
   }
+  r.w = std::max(r.w, 1);
+  r.h = std::max(r.h, 1);
   r.x = (width - r.w) / 2;
   r.y = (height - r.h) / 2;
   return r;
+}
+
+// Milliseconds since the last whole second of the wall clock, which a wait
+// that counts clock seconds watches.
+Uint32 msIntoSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<Uint32>(now.tv_nsec / 1000000);
 }
 
 int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
@@ -126,7 +154,10 @@ class WindowDisplay : public Display {
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
   void setButton(Uint8 sdlButton, bool down);
+  void releaseHeldButtons();
+  Uint32 waitTimeout() const;
   void toggleFullscreen();
+  void enforceMinimumSize();
   bool changePending() const;
   Uint32 presentInterval() const { return interval_; }
   Uint32 refreshInterval() const;
@@ -144,12 +175,20 @@ class WindowDisplay : public Display {
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
   int buttons_ = 0;
-  bool dirty_ = true;  // the window needs presenting whatever the picture does
+  int heldReleases_ = 0;  // buttons released too soon: released at releaseDue_
+  Uint32 pressedAt_[3] = {};
+  Uint32 releaseDue_ = 0;
+  Uint32 lastInput_ = 0;  // when the player's last event came
+  bool dirty_ = true;     // the window needs presenting whatever the picture does
   uint64_t shownVersion_ = 0;
   int shownMode_ = -1;
   PointerLook shownPointer_;
   Uint32 lastPresent_ = 0;
   Uint32 interval_ = 1000 / defaultRefreshRate;
+  // Fullscreen without a window manager: a borderless window over the display,
+  // and the window's place to go back to.
+  bool coversDisplay_ = false;
+  SDL_Rect windowed_ = {};
 };
 
 bool WindowDisplay::open() {
@@ -168,7 +207,7 @@ bool WindowDisplay::open() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !createTextures()) {
@@ -193,6 +232,11 @@ void WindowDisplay::close() {
   renderer_ = nullptr;
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // With the window gone no release can come: a button must not stay down.
+  if (takesInput_ && buttons_ != 0) {
+    buttons_ = heldReleases_ = 0;
+    driverSetButtons(0);
+  }
 }
 
 bool WindowDisplay::createTextures() {
@@ -215,26 +259,44 @@ void WindowDisplay::destroyTextures() {
 
 void WindowDisplay::poll(bool mayWait) {
   if (window_ == nullptr) return;
+  releaseHeldButtons();
   if (!mayWait) {
     drainEvents();
     presentIfDue();
     return;
   }
   // Waiting returns at once when an event is queued; otherwise it sleeps
-  // until one comes, or until a held-back picture is due.
+  // until one comes, or until a held-back picture or release is due.
   presentIfDue();
-  Uint32 timeout = waitMs;
-  if (changePending()) {
-    Uint32 since = SDL_GetTicks() - lastPresent_;
-    Uint32 interval = presentInterval();
-    timeout = std::min<Uint32>(timeout, since < interval ? interval - since : 0);
-  }
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) != 0) {
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(waitTimeout())) != 0) {
     handle(event);
     drainEvents();
   }
   presentIfDue();
+}
+
+Uint32 WindowDisplay::waitTimeout() const {
+  const Uint32 now = SDL_GetTicks();
+  // Just after a new second the polls of a loop that counts seconds run on
+  // without waiting, so that it sees the second at once.
+  const Uint32 intoSecond = msIntoSecond();
+  if (heldReleases_ != 0 || intoSecond < secondStartMs) return 0;
+  Uint32 timeout = std::min<Uint32>(waitMs, 1000 - intoSecond + 1);
+  if (now - lastInput_ < activeMs) timeout = std::min<Uint32>(timeout, activeWaitMs);
+  if (changePending()) {
+    Uint32 since = now - lastPresent_;
+    Uint32 interval = presentInterval();
+    timeout = std::min<Uint32>(timeout, since < interval ? interval - since : 0);
+  }
+  return timeout;
+}
+
+void WindowDisplay::releaseHeldButtons() {
+  if (heldReleases_ == 0 || !SDL_TICKS_PASSED(SDL_GetTicks(), releaseDue_)) return;
+  buttons_ &= ~heldReleases_;
+  heldReleases_ = 0;
+  driverSetButtons(buttons_);
 }
 
 void WindowDisplay::drainEvents() {
@@ -243,6 +305,14 @@ void WindowDisplay::drainEvents() {
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: lastInput_ = SDL_GetTicks(); break;
+    default: break;
+  }
   switch (event.type) {
     case SDL_QUIT: endProgram(0);
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
@@ -275,14 +345,17 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The release may happen elsewhere; a button must not stay down.
       if (takesInput_ && buttons_ != 0) {
-        buttons_ = 0;
+        buttons_ = heldReleases_ = 0;
         driverSetButtons(0);
       }
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: interval_ = refreshInterval(); break;
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      enforceMinimumSize();
+      dirty_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
     default: break;
   }
@@ -323,7 +396,6 @@ void WindowDisplay::handleText(const char* text) {
 void WindowDisplay::movePointer(int windowX, int windowY) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  if (width <= 0 || height <= 0) return;
   SDL_Rect box = letterbox(width, height);
   driverMoveTo(floorDiv((windowX - box.x) * pictureWidth, box.w),
                floorDiv((windowY - box.y) * pictureHeight, box.h));
@@ -335,14 +407,56 @@ void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
   if (sdlButton == SDL_BUTTON_RIGHT) bit = 2;
   if (sdlButton == SDL_BUTTON_MIDDLE) bit = 4;
   if (bit == 0) return;
-  buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+  const int index = bit == 4 ? 2 : bit - 1;
+  const Uint32 now = SDL_GetTicks();
+  if (down) {
+    pressedAt_[index] = now;
+    heldReleases_ &= ~bit;
+    buttons_ |= bit;
+  } else if (now - pressedAt_[index] < shortestPressMs) {
+    heldReleases_ |= bit;
+    releaseDue_ = pressedAt_[index] + shortestPressMs;
+  } else {
+    buttons_ &= ~bit;
+  }
   driverSetButtons(buttons_);
 }
 
+// A window manager makes the window fullscreen. Without one the request would
+// change SDL's idea of the window's size but not the window: the window is
+// made to cover the display itself instead.
 void WindowDisplay::toggleFullscreen() {
-  bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   dirty_ = true;
+  if (coversDisplay_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    coversDisplay_ = false;
+    return;
+  }
+  bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect display;
+  if (fullscreen || windowManagerRunning(window_) ||
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  coversDisplay_ = true;
+}
+
+// The minimum size is a hint to a window manager; without one a window can be
+// made as small as one pixel.
+void WindowDisplay::enforceMinimumSize() {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 || coversDisplay_) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width >= minimumWidth && height >= minimumHeight) return;
+  SDL_SetWindowSize(window_, std::max(width, minimumWidth), std::max(height, minimumHeight));
 }
 
 bool WindowDisplay::changePending() const {

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +17,13 @@ namespace {
 
 constexpr int ctrlZ = 26;
 
+constexpr std::size_t tempSuffixLength = 7;  // "." and mkstemp's six characters
+
 int keptResult = ioOk;
 std::set<std::string> pendingTemps;
+std::set<std::string> unusableFiles;  // files that exist but cannot be read, for this run
+int lockDescriptor = -1;
+int lockDepth = 0;
 
 void dropPendingTemps() {
   for (const std::string& temp : pendingTemps) unlink(temp.c_str());
@@ -25,7 +33,8 @@ void dropPendingTemps() {
 int ioCodeFor(int error) {
   switch (error) {
     case ENOENT: return ioFileNotFound;
-    case ENOTDIR: return ioPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return ioPathNotFound;
     case EMFILE:
     case ENFILE: return ioTooManyFiles;
     case EROFS: return ioWriteProtected;
@@ -76,14 +85,56 @@ void discardStream(DosFile& file) {
   file = DosFile{};
 }
 
+// The name of a temporary file beside path, as mkstemp takes it.
+std::string tempPattern(const std::string& path) {
+  return directoryOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
+}
+
+// A path too long for its temporary file is refused for reading too, so that a
+// file that can be read can also be replaced.
+bool tooLong(const std::string& path) {
+  return baseNameOf(path).size() + tempSuffixLength + 1 > NAME_MAX ||
+         tempPattern(path).size() >= PATH_MAX;
+}
+
+int unusable(const std::string& path) {
+  unusableFiles.insert(path);
+  return ioAccessDenied;
+}
+
+// The file a path stands for: a link's target, which must be a regular file
+// when it exists; a path that exists is a regular file too.
+int fileTarget(const std::string& path, std::string& target) {
+  target = path;
+  if (tooLong(path)) return ioPathNotFound;
+  if (unusableFiles.count(path) != 0) return ioAccessDenied;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? ioOk : ioCodeFor(errno);
+  if (S_ISLNK(st.st_mode)) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return unusable(path);  // a link to nothing
+    target = real;
+    std::free(real);
+    if (tooLong(target)) return ioPathNotFound;
+    if (unusableFiles.count(target) != 0) return ioAccessDenied;
+    if (stat(target.c_str(), &st) != 0) return unusable(path);
+  }
+  if (!S_ISREG(st.st_mode)) return unusable(target);
+  return ioOk;
+}
+
 int openForReading(DosFile& file, const std::string& dosPath, bool text) {
   if (file.stream != nullptr) closeFile(file);
   std::string path = hostPath(dosPath);
   if (path.empty()) return dosPath.empty() ? ioFileNotFound : ioInvalidDrive;
-  if (isDirectory(path)) return ioAccessDenied;
-  std::FILE* stream = std::fopen(path.c_str(), "rb");
-  if (stream == nullptr) return ioCodeFor(errno);
-  file = DosFile{stream, path, "", false, text};
+  std::string target;
+  if (int code = fileTarget(path, target); code != ioOk) return code;
+  std::FILE* stream = std::fopen(target.c_str(), "rb");
+  if (stream == nullptr) {
+    int code = ioCodeFor(errno);
+    return fileMissing(code) ? code : unusable(target);
+  }
+  file = DosFile{stream, target, "", false, text};
   return ioOk;
 }
 
@@ -91,14 +142,15 @@ int createForWriting(DosFile& file, const std::string& dosPath, bool text) {
   if (file.stream != nullptr) closeFile(file);
   std::string path = hostPath(dosPath);
   if (path.empty()) return dosPath.empty() ? ioFileNotFound : ioInvalidDrive;
-  if (isDirectory(path)) return ioAccessDenied;
-  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) return ioAccessDenied;
-  std::string dir = directoryOf(path);
+  std::string target;
+  if (int code = fileTarget(path, target); code != ioOk) return code;
+  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return ioAccessDenied;
+  std::string dir = directoryOf(target);
   if (!isDirectory(dir)) return ioPathNotFound;
-  std::string temp = dir + "/." + baseNameOf(path) + ".XXXXXX";
+  std::string temp = tempPattern(target);
   int fd = mkstemp(temp.data());
   if (fd < 0) return ioCodeFor(errno);
-  fchmod(fd, modeForNewFile(path));
+  fchmod(fd, modeForNewFile(target));
   std::FILE* stream = fdopen(fd, "wb");
   if (stream == nullptr) {
     int code = ioCodeFor(errno);
@@ -108,8 +160,42 @@ int createForWriting(DosFile& file, const std::string& dosPath, bool text) {
   }
   pendingTemps.insert(temp);
   atProgramEnd(dropPendingTemps);
-  file = DosFile{stream, path, temp, true, text};
+  file = DosFile{stream, target, temp, true, text};
   return ioOk;
+}
+
+// A read that failed: the file is unusable from now on and reads as ended.
+bool readFailed(DosFile& file) {
+  if (!std::ferror(file.stream)) return false;
+  unusableFiles.insert(file.path);
+  file.failed = true;
+  return true;
+}
+
+void syncDirectory(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Temporary files of interrupted writes of path: only a holder of the lock writes it.
+void dropLeftoverTemps(const std::string& path) {
+  const std::string dir = directoryOf(path);
+  // Built by append: g++ 12 warns wrongly of overlap on "." + name + ".".
+  const std::string prefix = std::string(1, '.').append(baseNameOf(path)).append(1, '.');
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + tempSuffixLength - 1 ||
+        name.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    const std::string leftover = dir + "/" + name;
+    if (pendingTemps.count(leftover) == 0) unlink(leftover.c_str());
+  }
+  closedir(listing);
 }
 
 bool readable(DosFile& file) {
@@ -141,12 +227,14 @@ void put(DosFile& file, const char* data, std::size_t size) {
   if (size > 0 && std::fwrite(data, 1, size, file.stream) != size) ioFailure(ioDiskWriteError);
 }
 
-// Finishes a write: the temporary file replaces the old one only when all of it is on disk.
+// Finishes a write: the temporary file replaces the old one only when all of it
+// is on disk, and the rename itself reaches the disk.
 void commitWrite(DosFile& file) {
   bool ok = std::fflush(file.stream) == 0 && fsync(fileno(file.stream)) == 0;
   ok = (std::fclose(file.stream) == 0) && ok;
   file.stream = nullptr;
   if (ok && std::rename(file.tempPath.c_str(), file.path.c_str()) != 0) ok = false;
+  if (ok) syncDirectory(directoryOf(file.path));
   if (!ok) {
     unlink(file.tempPath.c_str());
     pendingTemps.erase(file.tempPath);
@@ -185,9 +273,11 @@ int createBytes(DosFile& file, const std::string& dosPath) {
   return createForWriting(file, dosPath, false);
 }
 
+bool fileMissing(int code) { return code == ioFileNotFound || code == ioPathNotFound; }
+
 std::string readLine(DosFile& file, int maxChars) {
   std::string line;
-  if (!readable(file)) return line;
+  if (!readable(file) || file.failed) return line;
   for (;;) {
     int c = std::fgetc(file.stream);
     if (c == EOF) break;
@@ -198,29 +288,33 @@ std::string readLine(DosFile& file, int maxChars) {
     if (c == '\n') break;
     if (c == '\r') {
       int next = std::fgetc(file.stream);
-      if (next == '\n') break;
-      if (next != EOF) std::ungetc(next, file.stream);
+      if (next == '\n' || next == EOF) break;
+      std::ungetc(next, file.stream);
+      if (file.text && next == ctrlZ) break;
     }
     if (int(line.size()) < maxChars) line.push_back(char(c));
   }
-  if (std::ferror(file.stream)) ioFailure(ioDiskReadError);
+  readFailed(file);
   return line;
 }
 
 unsigned char readByte(DosFile& file) {
-  if (!readable(file)) return 0;
+  if (!readable(file) || file.failed) return 0;
   int c = std::fgetc(file.stream);
   if (c == EOF) {
-    ioFailure(ioDiskReadError);
+    if (!readFailed(file)) ioFailure(ioDiskReadError);
     return 0;
   }
   return static_cast<unsigned char>(c);
 }
 
 bool endOfFile(DosFile& file) {
-  if (!readable(file)) return true;
+  if (!readable(file) || file.failed) return true;
   int c = std::fgetc(file.stream);
-  if (c == EOF) return true;
+  if (c == EOF) {
+    readFailed(file);
+    return true;
+  }
   std::ungetc(c, file.stream);
   return file.text && c == ctrlZ;
 }
@@ -262,7 +356,32 @@ void eraseFile(const std::string& dosPath) {
     ioFailure(dosPath.empty() ? ioFileNotFound : ioInvalidDrive);
     return;
   }
+  if (unusableFiles.count(path) != 0) {
+    ioFailure(ioAccessDenied);
+    return;
+  }
   if (unlink(path.c_str()) != 0) ioFailure(ioCodeFor(errno));
+}
+
+void lockFile(const std::string& dosPath) {
+  if (lockDepth++ > 0) return;
+  std::string target;
+  std::string path = hostPath(dosPath);
+  if (path.empty() || fileTarget(path, target) != ioOk) return;
+  lockDescriptor = open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lockDescriptor < 0) return;  // no lock to be had: the save goes on as before
+  int locked = -1;
+  do {
+    locked = flock(lockDescriptor, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  // Without the lock another game may be writing its temporary file right now.
+  if (locked == 0) dropLeftoverTemps(target);
+}
+
+void unlockFile() {
+  if (lockDepth == 0 || --lockDepth > 0) return;
+  if (lockDescriptor >= 0) close(lockDescriptor);
+  lockDescriptor = -1;
 }
 
 int ioResult() {

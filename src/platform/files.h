@@ -20,10 +20,11 @@ inline constexpr int ioWriteProtected = 150;
 
 struct DosFile {
   std::FILE* stream = nullptr;
-  std::string path;      // this system's path of the file
+  std::string path;      // this system's path of the file (a link's target)
   std::string tempPath;  // while writing: the file that replaces path when closed
   bool writing = false;
-  bool text = false;  // a text file: Ctrl-Z ends it, lines end in CR LF
+  bool text = false;    // a text file: Ctrl-Z ends it, lines end in CR LF
+  bool failed = false;  // reading failed: the file reads as ended
 };
 
 // This system's path for a DOS path: "\" becomes "/". Empty when the text
@@ -31,6 +32,11 @@ struct DosFile {
 std::string hostPath(const std::string& dosPath);
 
 // Opens and creates report failure through their result (0 = open), never fatally.
+// Only a file that does not exist is missing (fileMissing). A file that exists but
+// cannot be opened or read, or is not a regular file (a link is followed), is
+// unusable for the rest of the run: it is never opened, replaced or erased again.
+// A path whose temporary file would be too long is refused for reading as well
+// as writing, with ioPathNotFound.
 int openText(DosFile& file, const std::string& dosPath);
 int openBytes(DosFile& file, const std::string& dosPath);
 // A created file is written to a temporary file beside it, which replaces the
@@ -38,8 +44,12 @@ int openBytes(DosFile& file, const std::string& dosPath);
 int createText(DosFile& file, const std::string& dosPath);
 int createBytes(DosFile& file, const std::string& dosPath);
 
+// The result of an open that found no file: the caller may create one.
+bool fileMissing(int code);
+
 // A line of at most maxChars characters (the rest of the line is skipped);
-// CR LF or LF end a line; past the end of the file the line is empty.
+// CR LF, LF, or a CR at the end of the file end a line; past the end of the file
+// the line is empty. A read that fails makes the file unusable and reads as its end.
 std::string readLine(DosFile& file, int maxChars);
 // Reading past the end is an I/O error.
 unsigned char readByte(DosFile& file);
@@ -50,8 +60,18 @@ void writeText(DosFile& file, const std::string& text);
 void writeLine(DosFile& file, const std::string& text);
 void writeByte(DosFile& file, unsigned char byte);
 
+// A write replaces a link's target, in the target's directory, and keeps the old
+// file's permissions (a new file gets 0666 less the umask); the directory is
+// synced after the rename.
 void closeFile(DosFile& file);
 void eraseFile(const std::string& dosPath);
+
+// An advisory lock on the file's directory for a whole read-change-write of the
+// file, shared by every game that saves there; it also removes the temporary
+// files that interrupted writes of this file left. Locks nest; the innermost
+// unlockFile of the outermost lockFile releases it.
+void lockFile(const std::string& dosPath);
+void unlockFile();
 
 // With ioChecks on (the default) an I/O error after an open ends the program
 // with a run-time error. With it off, the first error is kept for ioResult.

@@ -15,6 +15,28 @@ const BgiDriver cgaDriver = {"CGA", CGA};
 
 namespace {
 
+// Test hook: CARDOMAT_GRAPHICS_FAULT=KIND=VALUE makes one operation fail as it
+// would on a machine without the hardware or the memory: "register=Triplex"
+// (a driver or font by name), "detect=3" (the adapter detection reports 3),
+// "init=-5" (initgraph fails with -5).
+std::string faultValue(const char* kind) {
+  const char* fault = std::getenv("CARDOMAT_GRAPHICS_FAULT");
+  const std::size_t length = std::strlen(kind);
+  if (fault == nullptr || std::strncmp(fault, kind, length) != 0 || fault[length] != '=') {
+    return "";
+  }
+  return fault + length + 1;
+}
+
+bool faultNamed(const char* kind, const char* name) { return faultValue(kind) == name; }
+
+bool faultCode(const char* kind, int& code) {
+  const std::string value = faultValue(kind);
+  if (value.empty()) return false;
+  code = std::atoi(value.c_str());
+  return true;
+}
+
 struct Viewport {
   int x1 = 0, y1 = 0, x2 = screenWidth - 1, y2 = screenHeight - 1;
   bool clip = true;
@@ -149,13 +171,16 @@ struct ImageHeader {
 }  // namespace
 
 int registerbgidriver(const BgiDriver& driver) {
-  if (driver.driverNumber != CGA) return g.result = grInvalidDriver;
+  if (driver.driverNumber != CGA || faultNamed("register", driver.name)) {
+    return g.result = grInvalidDriver;
+  }
   g.driverRegistered = true;
   return driver.driverNumber;
 }
 
 int registerbgifont(const StrokeFont& font) {
-  if (font.glyphCount <= 0 || font.glyphs == nullptr || font.points == nullptr) {
+  if (font.glyphCount <= 0 || font.glyphs == nullptr || font.points == nullptr ||
+      faultNamed("register", font.name)) {
     return g.result = grInvalidFont;
   }
   if (font.fontNumber < 1 || font.fontNumber > 10) return g.result = grInvalidFontNum;
@@ -164,7 +189,10 @@ int registerbgifont(const StrokeFont& font) {
 }
 
 void detectgraph(int& driver, int& mode) {
-  if (headlessVideo() || windowSystemAvailable()) {
+  if (int code = 0; faultCode("detect", code)) {
+    driver = code;
+    mode = 0;
+  } else if (headlessVideo() || windowSystemAvailable()) {
     driver = VGA;
     mode = 2;
   } else {
@@ -193,6 +221,10 @@ void initgraph(int& driver, int& mode, const std::string& /*path*/) {
   }
   if (mode < 0 || mode > 3) {
     driver = g.result = grInvalidMode;
+    return;
+  }
+  if (int code = 0; faultCode("init", code)) {
+    driver = g.result = code;
     return;
   }
   std::unique_ptr<Display> display = headlessVideo() ? makeHeadlessDisplay() : makeWindowDisplay();

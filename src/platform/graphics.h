@@ -132,3 +132,6 @@ uint64_t frameVersion();
 // mode, or of the mode given). False on failure.
 bool writeSnapshot(const std::string& path);
 bool writeSnapshot(const std::string& path, int paletteMode);
+// Reads a snapshot back as palette indices of the mode given, row by row; a colour
+// of no index reads as 255. False when the file is not a 320x200 PNG.
+bool readSnapshot(const std::string& path, int paletteMode, std::vector<uint8_t>& pixels);

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/poll.h"
 #include "platform/script.h"
 
 namespace {
@@ -64,20 +64,4 @@ char readkey() {
   buffer.pop_front();
   if (key.code == 0) pendingScanCode = key.scanCode;
   return static_cast<char>(key.code);
-}
-
-void delay(int ms) {
-  if (ms <= 0) return;
-  if (scriptActive()) {
-    advanceVirtualClock(ms);
-    return;
-  }
-  using namespace std::chrono;
-  auto end = steady_clock::now() + milliseconds(ms);
-  for (;;) {
-    pollInputNoWait();
-    auto now = steady_clock::now();
-    if (now >= end) return;
-    std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(10)));
-  }
 }

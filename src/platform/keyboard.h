@@ -1,12 +1,10 @@
-// The keyboard: a 16-key buffer of DOS key codes, and delay.
+// The keyboard: a 16-key buffer of DOS key codes.
 #pragma once
 
 // True when a key is waiting (a poll of the input).
 bool keypressed();
 // The next key; waits for one. An extended key gives 0 first, then its scan code.
 char readkey();
-// Waits ms milliseconds (at once in scripted runs, which advance the clock instead).
-void delay(int ms);
 
 // The display's and the script's side: puts a key into the buffer. False when full.
 bool pushKey(unsigned char code);

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/input.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/poll.h"
 
 namespace {
 
@@ -201,6 +202,9 @@ void readPointer(int& x, int& y) {
   x = mouseDriver.x;
   y = mouseDriver.y;
   buttonState = buttonStateFor(mouseDriver.buttons);
+  // Every press has been seen now: a release that came meanwhile counts from here.
+  mouseDriver.unseenPresses = 0;
+  mouseDriver.buttons = mouseDriver.held;
 }
 
 void setPointerPosition(int x, int y) {
@@ -262,6 +266,7 @@ void startMouseModule() {
   for (int n = 0; n < 8; ++n) pointerShapes[n] = shapeFromText(shapeTexts[n]);
   diskShape = shapeFromText(shapeTexts[8]);
   lastPressed = false;
+  mouseDriver.buttons = mouseDriver.held = mouseDriver.unseenPresses = 0;
 }
 
 void driverMoveTo(int x, int y) {
@@ -270,6 +275,11 @@ void driverMoveTo(int x, int y) {
   clampPosition();
 }
 
-void driverSetButtons(int bits) { mouseDriver.buttons = bits & 7; }
+void driverSetButtons(int bits) {
+  bits &= 7;
+  mouseDriver.unseenPresses |= bits & ~mouseDriver.held;
+  mouseDriver.held = bits;
+  mouseDriver.buttons = bits | (mouseDriver.buttons & mouseDriver.unseenPresses);
+}
 
 bool driverPointerShown() { return mouseDriver.installed && mouseDriver.showCounter == 0; }

@@ -1,13 +1,17 @@
 #include "platform/script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -20,58 +24,38 @@ bool observed = true;  // the program has polled since the last step
 std::deque<ScriptStep> queue;
 long long clockMs = 0;
 long long waitLeftMs = 0;  // a wait step that runs: the steps after it are held back
-int dateYear = 1994, dateMonth = 3, dateDay = 7;
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
 // While a wait runs, every poll moves the clock on by this much: the wait
 // passes at once, and a loop that counts clock seconds still sees each one.
 constexpr long long waitStrideMs = 20;
 
+// A snapshot that cannot be written ends the run: a test would compare a picture that is not there.
+void checkSnapshot(const std::string& path) {
+  if (writeSnapshot(path)) return;
+  std::cerr << "crdmtcga: cannot write the snapshot " << path << '\n';
+  active = false;
+  if (scriptEndThrows) throw ScriptEnded{};
+  endProgram(snapshotFailedStatus);
+}
+
 void apply(const ScriptStep& step) {
   switch (step.kind) {
     case ScriptStep::key: pushKey(static_cast<unsigned char>(step.a)); break;
     case ScriptStep::extendedKey: pushExtendedKey(static_cast<unsigned char>(step.a)); break;
     case ScriptStep::move: driverMoveTo(step.a, step.b); break;
-    case ScriptStep::buttonDown: driverSetButtons(mouseDriver.buttons | step.a); break;
+    case ScriptStep::buttonDown: driverSetButtons(mouseDriver.held | step.a); break;
     case ScriptStep::buttonUp: driverSetButtons(0); break;
     case ScriptStep::wait: waitLeftMs = 1000LL * step.a; break;
-    case ScriptStep::snapshot: writeSnapshot(step.path); break;
+    case ScriptStep::snapshot: checkSnapshot(step.path); break;
   }
 }
 
 [[noreturn]] void endOfScript() {
-  if (!finalSnapshotPath.empty()) writeSnapshot(finalSnapshotPath);
+  if (!finalSnapshotPath.empty()) checkSnapshot(finalSnapshotPath);
   active = false;
   if (scriptEndThrows) throw ScriptEnded{};
   endProgram(scriptEndStatus);
-}
-
-int dayNumber(int y, int m, int d) {
-  // Days since 1 March of year 0 in the proleptic Gregorian calendar.
-  if (m < 3) {
-    --y;
-    m += 12;
-  }
-  return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d - 1;
-}
-
-void civilFromDays(int days, int& y, int& m, int& d) {
-  int era = days / 146097;
-  int doe = days - era * 146097;
-  int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-}
-
-// A date of the years 1..9999 that the calendar has.
-bool dateExists(int y, int m, int d) {
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-  int cy = 0, cm = 0, cd = 0;
-  civilFromDays(dayNumber(y, m, d), cy, cm, cd);
-  return cy == y && cm == m && cd == d;
 }
 
 struct NamedCode {
@@ -87,6 +71,26 @@ constexpr NamedCode extendedNames[] = {{"up", 72},   {"down", 80}, {"left", 75},
                                        {"f3", 61},   {"f4", 62},   {"f5", 63},   {"f6", 64},
                                        {"f7", 65},   {"f8", 66},   {"f9", 67},   {"f10", 68}};
 constexpr NamedCode buttonNames[] = {{"left", 1}, {"right", 2}, {"middle", 4}, {"both", 3}};
+
+// A text for a message: control bytes, bytes above 126, quotes and backslashes escaped.
+std::string quoted(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte >= 32 && byte <= 126) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+  return out;
+}
 
 template <std::size_t N>
 bool lookUp(const NamedCode (&table)[N], std::string word, int& code) {
@@ -109,21 +113,32 @@ bool parseNumber(const std::string& word, int low, int high, int& value) {
   return value >= low && value <= high;
 }
 
-bool parseButton(std::istringstream& in, int& bits) {
-  std::string word;
+bool parseButton(const std::vector<std::string>& words, std::size_t at, int& bits) {
   bits = 1;
-  if (!(in >> word)) return true;
-  return lookUp(buttonNames, word, bits);
+  return words.size() <= at || lookUp(buttonNames, words[at], bits);
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
 }
 
 bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::string& why) {
   std::istringstream in(line);
   std::string verb;
   if (!(in >> verb) || verb[0] == '#') return true;
-  std::string rest;
-  std::getline(in >> std::ws, rest);
-  std::istringstream args(rest);
-  std::string a, b;
+  std::string text;
+  std::getline(in >> std::ws, text);
+  // Trailing blanks are no word; only a text step keeps them as keys.
+  const std::string rest = withoutTrailingBlanks(text);
+  const std::vector<std::string> words = wordsOf(rest);
   int x = 0, y = 0;
   if (verb == "key") {
     if (rest.size() == 1) {
@@ -135,7 +150,7 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
       return false;
     }
   } else if (verb == "text") {
-    for (char c : rest) steps.push_back({ScriptStep::key, static_cast<unsigned char>(c), 0, ""});
+    for (char c : text) steps.push_back({ScriptStep::key, static_cast<unsigned char>(c), 0, ""});
   } else if (verb == "ext") {
     if (!lookUp(extendedNames, rest, x) && !parseNumber(rest, 0, 255, x)) {
       why =
@@ -145,14 +160,17 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
     }
     steps.push_back({ScriptStep::extendedKey, x, 0, ""});
   } else if (verb == "move" || verb == "click") {
-    if (!(args >> a >> b) || !parseNumber(a, 0, 639, x) || !parseNumber(b, 0, 199, y)) {
-      why = verb + " takes x 0..639 and y 0..199 in driver units";
+    const std::size_t most = verb == "click" ? 3 : 2;
+    if (words.size() < 2 || words.size() > most || !parseNumber(words[0], 0, 639, x) ||
+        !parseNumber(words[1], 0, 199, y)) {
+      why = verb + " takes x 0..639 and y 0..199 in driver units" +
+            (verb == "click" ? ", then a button or nothing" : ", and nothing after them");
       return false;
     }
     steps.push_back({ScriptStep::move, x, y, ""});
     if (verb == "click") {
       int bits = 1;
-      if (!parseButton(args, bits)) {
+      if (!parseButton(words, 2, bits)) {
         why = "a button is left, right, middle or both";
         return false;
       }
@@ -161,12 +179,16 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
     }
   } else if (verb == "down") {
     int bits = 1;
-    if (!parseButton(args, bits)) {
+    if (words.size() > 1 || !parseButton(words, 0, bits)) {
       why = "a button is left, right, middle or both";
       return false;
     }
     steps.push_back({ScriptStep::buttonDown, bits, 0, ""});
   } else if (verb == "up") {
+    if (!words.empty()) {
+      why = "up takes nothing after it";
+      return false;
+    }
     steps.push_back({ScriptStep::buttonUp, 0, 0, ""});
   } else if (verb == "wait") {
     if (!parseNumber(rest, 0, 86400, x)) {
@@ -181,7 +203,7 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
     }
     steps.push_back({ScriptStep::snapshot, 0, 0, rest});
   } else {
-    why = "unknown step \"" + verb + "\"";
+    why = "unknown step \"" + quoted(verb) + "\"";
     return false;
   }
   return true;
@@ -196,9 +218,15 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (line.size() > maxScriptLine) {
+      error = where + "longer than " + std::to_string(maxScriptLine) + " bytes: \"" +
+              quoted(line.substr(0, 40)) + "...\"";
+      return false;
+    }
     std::string why;
     if (!parseLine(line, steps, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
+      error = where + why + ": \"" + quoted(line) + "\"";
       return false;
     }
   }
@@ -240,6 +268,7 @@ void scriptPoll() {
     observed = true;
     return;
   }
+  if (queue.empty() && scriptRunsDry != nullptr) scriptRunsDry();
   while (!queue.empty() && queue.front().kind == ScriptStep::snapshot) {
     apply(queue.front());
     queue.pop_front();
@@ -259,37 +288,37 @@ void advanceVirtualClock(long long ms) {
   waitLeftMs = std::max(0LL, waitLeftMs - ms);
   while (clockMs >= msPerDay) {
     clockMs -= msPerDay;
-    civilFromDays(dayNumber(dateYear, dateMonth, dateDay) + 1, dateYear, dateMonth, dateDay);
+    nextVirtualDay();
   }
-}
-
-void setVirtualDate(int year, int month, int day) {
-  dateYear = year;
-  dateMonth = month;
-  dateDay = day;
-}
-
-void virtualDate(int& year, int& month, int& day, int& dayOfWeek) {
-  year = dateYear;
-  month = dateMonth;
-  day = dateDay;
-  // Day 0 of dayNumber (1 March of year 0) was a Wednesday.
-  dayOfWeek = (dayNumber(dateYear, dateMonth, dateDay) + 3) % 7;
 }
 
 bool startScriptFromEnvironment(std::string& error) {
   const char* path = std::getenv("CARDOMAT_INPUT");
   if (path == nullptr || *path == '\0') return true;
+  struct stat st {};
+  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = std::string("the input script ") + path + " is a directory";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = std::string("cannot read the input script ") + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in pieces up to the limit, so that an endless input is never stored.
+  std::string text;
+  char chunk[65536];
+  while (text.size() <= maxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0) {
+    text.append(chunk, std::size_t(in.gcount()));
+  }
+  if (text.size() > maxScriptBytes) {
+    error = std::string("the input script ") + path + " is larger than " +
+            std::to_string(maxScriptBytes / (1024 * 1024)) + " MiB";
+    return false;
+  }
   std::vector<ScriptStep> steps;
   std::string why;
-  if (!parseScript(text.str(), steps, why)) {
+  if (!parseScript(text, steps, why)) {
     error = std::string(path) + ": " + why;
     return false;
   }
@@ -299,7 +328,7 @@ bool startScriptFromEnvironment(std::string& error) {
   if (const char* snapshot = std::getenv("CARDOMAT_SNAPSHOT")) finalSnapshotPath = snapshot;
   if (const char* date = std::getenv("CARDOMAT_DATE")) {
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3 && dateExists(y, m, d)) {
+    if (std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3 && calendarHasDate(y, m, d)) {
       setVirtualDate(y, m, d);
     }
   }

@@ -1,6 +1,7 @@
 // Scripted input and the virtual clock: keys, pointer and time from a script.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,18 @@ struct ScriptStep {
 
 // Exit status of a run whose script is used up while the program still polls.
 inline constexpr int scriptEndStatus = 86;
+// Exit status of a run whose snapshot file could not be written.
+inline constexpr int snapshotFailedStatus = 73;
+// The largest script file, and the longest line of one.
+inline constexpr std::size_t maxScriptBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t maxScriptLine = 4096;
 
 // Thrown instead of ending the program when scriptEndThrows is set (tests).
 struct ScriptEnded {};
 inline bool scriptEndThrows = false;
 
-// Parses the script format (see README); on error returns false and says why.
+// Parses the script format (see README); on error returns false and says why,
+// quoting the line with its control bytes escaped.
 bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
 // Starts a scripted run: the clock becomes virtual, starting from the seed.
@@ -29,6 +36,9 @@ void queueSteps(const std::vector<ScriptStep>& steps);
 void stopScript();
 bool scriptActive();
 int stepsLeft();
+// Called when the steps run out, before the script ends; the script goes on when it
+// queued more. A test that feeds its steps one at a time sets it.
+inline void (*scriptRunsDry)() = nullptr;
 // Written when the script ends, if set.
 inline std::string finalSnapshotPath;
 
@@ -41,9 +51,8 @@ void scriptPoll();
 // The virtual clock, in milliseconds since midnight of the virtual date.
 long long virtualMilliseconds();
 void advanceVirtualClock(long long ms);
-void setVirtualDate(int year, int month, int day);
-void virtualDate(int& year, int& month, int& day, int& dayOfWeek);
 
 // Reads CARDOMAT_INPUT, CARDOMAT_SEED, CARDOMAT_SNAPSHOT and CARDOMAT_DATE (a date that
-// does not exist keeps the default); false with a message on a bad script.
+// does not exist keeps the default); false with a message on a bad script, a
+// directory, or a script larger than maxScriptBytes (which is never stored).
 bool startScriptFromEnvironment(std::string& error);

@@ -45,3 +45,53 @@ bool writeSnapshot(const std::string& path, int paletteMode) {
   bool ok = writeRows(out, rgb);
   return std::fclose(out) == 0 && ok;
 }
+
+namespace {
+
+// The RGB rows of a 320x200 PNG.
+bool readRows(std::FILE* in, std::vector<png_byte>& rgb) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return false;
+  }
+  png_init_io(png, in);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  const bool fits = png_get_image_width(png, info) == png_uint_32(screenWidth) &&
+                    png_get_image_height(png, info) == png_uint_32(screenHeight) &&
+                    png_get_rowbytes(png, info) == png_size_t(screenWidth) * 3;
+  if (fits) {
+    rgb.assign(std::size_t(screenWidth) * screenHeight * 3, 0);
+    for (int y = 0; y < screenHeight; ++y)
+      png_read_row(png, &rgb[std::size_t(y) * screenWidth * 3], nullptr);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return fits;
+}
+
+}  // namespace
+
+bool readSnapshot(const std::string& path, int paletteMode, std::vector<uint8_t>& pixels) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::vector<png_byte> rgb;
+  const bool ok = readRows(in, rgb);
+  std::fclose(in);
+  if (!ok) return false;
+  pixels.assign(std::size_t(screenWidth) * screenHeight, 255);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    for (int index = 3; index >= 0; --index) {
+      const Rgb c = paletteColour(paletteMode, index);
+      if (c.r == rgb[i * 3] && c.g == rgb[i * 3 + 1] && c.b == rgb[i * 3 + 2])
+        pixels[i] = uint8_t(index);
+    }
+  }
+  return true;
+}

@@ -1,7 +1,9 @@
 #include "platform/system.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +25,15 @@ void runEndHandlers() {
 }
 
 }  // namespace
+
+void openClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, since the lower ones are open.
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened != fd && opened >= 0) close(opened);
+  }
+}
 
 void setCommandLine(int argc, const char* const* argv) {
   words.clear();
@@ -46,6 +57,15 @@ std::string getdir(int /*drive*/) {
     if (c == '/') c = '\\';
   }
   return dir;
+}
+
+std::string executableDirectory() {
+  std::vector<char> buffer(4096);
+  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0) return "";
+  std::string path(buffer.data(), std::size_t(n));
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
 void atProgramEnd(void (*fn)()) {

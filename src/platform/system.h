@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Opens /dev/null on each of standard input, output and error that is closed,
+// so that no file the program opens later takes its place. Called first at start.
+void openClosedStandardStreams();
+
 void setCommandLine(int argc, const char* const* argv);
 void setCommandLine(const std::vector<std::string>& words);
 int paramcount();
@@ -12,6 +16,10 @@ std::string paramstr(int i);
 // Current directory of the current drive as a DOS text: without a trailing
 // backslash (this system's root "/" gives "\").
 std::string getdir(int drive);
+
+// The directory of the running executable (this system's path, without a
+// trailing slash); empty when it cannot be found.
+std::string executableDirectory();
 
 // Ends the program with "Runtime error N" on standard error and exit status N.
 [[noreturn]] void runtimeError(int code);

@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -15,44 +17,9 @@
 #include "platform/graphics.h"
 #include "platform/system.h"
 #include "support/headless.h"
+#include "support/terminal.h"
 
 namespace {
-
-// A pseudo-terminal: the master side types, the slave side is a child's standard input.
-class Terminal {
- public:
-  Terminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-  }
-  ~Terminal() {
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  bool ready() const { return slave_ >= 0; }
-  int slave() const { return slave_; }
-  int master() const { return master_; }
-  void type(const std::string& bytes) const {
-    if (write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size())) ADD_FAILURE();
-  }
-  void hangUp() {
-    close(master_);
-    master_ = -1;
-  }
-  tcflag_t localFlags() const {
-    termios t{};
-    tcgetattr(slave_, &t);
-    return t.c_lflag;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
 
 // A child process whose standard input is `input`. It tells the parent when
 // the console is in raw mode, then does its part; its report comes back through a pipe.
@@ -62,6 +29,7 @@ class Child {
   Child(int input, Body body) {
     int toParent[2];
     if (pipe(toParent) != 0) return;
+    std::fflush(stdout);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(input, STDIN_FILENO);
@@ -170,12 +138,16 @@ TEST(ConsoleTerminal, RawModeIsRestoredHoweverTheProgramEnds) {
   struct Case {
     const char* name;
     void (*end)();
+    int signal;  // the signal that ends the child, 0 for none
   };
-  const Case cases[] = {{"end of the program", [] { endProgram(0); }},
-                        {"run-time error", [] { runtimeError(100); }},
-                        {"interrupt", [] { raise(SIGINT); }},
-                        {"termination", [] { raise(SIGTERM); }},
-                        {"hang-up", [] { raise(SIGHUP); }}};
+  const Case cases[] = {{"end of the program", [] { endProgram(0); }, 0},
+                        {"run-time error", [] { runtimeError(100); }, 0},
+                        {"interrupt", [] { raise(SIGINT); }, SIGINT},
+                        {"termination", [] { raise(SIGTERM); }, SIGTERM},
+                        {"hang-up", [] { raise(SIGHUP); }, SIGHUP},
+                        {"broken pipe", [] { raise(SIGPIPE); }, SIGPIPE},
+                        {"alarm", [] { raise(SIGALRM); }, SIGALRM},
+                        {"user signal", [] { raise(SIGUSR1); }, SIGUSR1}};
   for (const Case& c : cases) {
     Terminal terminal;
     ASSERT_TRUE(terminal.ready());
@@ -190,9 +162,57 @@ TEST(ConsoleTerminal, RawModeIsRestoredHoweverTheProgramEnds) {
     EXPECT_EQ(terminal.localFlags() & (ICANON | ECHO), 0u) << c.name << ": raw while it runs";
     terminal.type("k");
     child.report();
-    child.finish();
+    const int status = child.finish();
     EXPECT_EQ(terminal.localFlags() & (ICANON | ECHO), before & (ICANON | ECHO)) << c.name;
+    // Ended by the signal itself: the shell reports 128 + its number.
+    if (c.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status)) << c.name;
+    }
   }
+}
+
+// Waits until the terminal's raw flags are as wanted, a few seconds at most.
+bool rawBecomes(const Terminal& terminal, bool raw) {
+  for (int i = 0; i < 500; ++i) {
+    if (((terminal.localFlags() & (ICANON | ECHO)) == 0) == raw) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+TEST(ConsoleTerminal, CtrlZGivesTheTerminalBackAndGoingOnTakesRawModeAgain) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  int toParent[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);  // a process group of its own that a stop can stop
+    dup2(terminal.slave(), STDIN_FILENO);
+    consoleKeyPressed();
+    const char key = consoleReadKey();
+    endProgram(write(toParent[1], &key, 1) == 1 ? 0 : 1);
+  }
+  close(toParent[1]);
+  ASSERT_TRUE(rawBecomes(terminal, true));
+  kill(pid, SIGTSTP);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_NE(terminal.localFlags() & ICANON, 0u) << "line mode while stopped";
+  kill(pid, SIGCONT);
+  EXPECT_TRUE(rawBecomes(terminal, true)) << "raw again when it goes on";
+  terminal.type("\r");
+  char key = 0;
+  pollfd fd{toParent[0], POLLIN, 0};
+  ASSERT_GT(::poll(&fd, 1, 5000), 0);
+  ASSERT_EQ(read(toParent[0], &key, 1), 1);
+  EXPECT_EQ(key, 13);
+  close(toParent[0]);
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(rawBecomes(terminal, false));
 }
 
 TEST(ConsoleTerminal, AHungUpTerminalReadsAsEscape) {
@@ -211,27 +231,13 @@ TEST(ConsoleTerminal, AHungUpTerminalReadsAsEscape) {
 
 // What a child writes to standard output when it opens graphics and closes it again.
 std::string outputAroundGraphics(int output, int master) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(output, STDOUT_FILENO);
+  return childOutput(output, master, [] {
     std::cout << "before";
     openHeadlessGraphics();
     closegraph();
     std::cout << "after" << std::flush;
     closegraph();  // closed already: nothing more
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::string all;
-  char chunk[256];
-  pollfd fd{master, POLLIN, 0};
-  while (::poll(&fd, 1, 100) > 0) {
-    ssize_t n = read(master, chunk, sizeof chunk);
-    if (n <= 0) break;
-    all.append(chunk, std::size_t(n));
-  }
-  return all;
+  });
 }
 
 TEST(ConsoleTerminal, ClosingGraphicsLeavesAClearedScreenWithTheCursorAtTheTop) {
@@ -247,6 +253,25 @@ TEST(ConsolePlainInput, ClosingGraphicsWritesNothingWhereThereIsNoScreen) {
   close(output[0]);
   close(output[1]);
   EXPECT_EQ(written, "beforeafter");
+}
+
+// A loop waiting for a key other than Escape must not spin at the end of input.
+TEST(ConsolePlainInput, EscapesAtTheEndOfInputComeAtARestingPace) {
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  close(input[1]);
+  Child child(input[0], [] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) {
+      if (!consoleKeyPressed() || consoleReadKey() != 27) return std::string("not Escape");
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    return std::to_string(ms >= 150 ? 1 : 0);
+  });
+  close(input[0]);
+  EXPECT_EQ(child.report(), "1");
 }
 
 TEST(ConsolePlainInput, BytesAsTheyComeAndTheEndReadsAsEscape) {
@@ -265,14 +290,51 @@ TEST(ConsolePlainInput, BytesAsTheyComeAndTheEndReadsAsEscape) {
   EXPECT_EQ(child.report(), bytes({'a', 27, '[', 'A', '\n', 'Y', 27}));
 }
 
-TEST(ConsoleText, NumbersAreRightAlignedAndNeverCut) {
-  struct Case {
-    long value;
-    int width;
-    const char* text;
-  };
-  const Case cases[] = {{7, 3, "  7"}, {-12, 5, "  -12"}, {12345, 3, "12345"}, {0, 0, "0"}};
-  for (const Case& c : cases) EXPECT_EQ(intToText(c.value, c.width), c.text);
+}  // namespace
+
+namespace {
+
+// What a child's writeFileText of `text` puts on `output`, read back from `reader`.
+std::string fileTextShown(int output, int reader, const std::string& text) {
+  return childOutput(output, reader, [&text] {
+    writeFileText(text);
+    flushConsole();
+  });
+}
+
+const std::string hostileName = std::string("A\x03\x1b") + "c\x8e\x7f" + std::string(1, '\0') + "z";
+
+TEST(ConsoleFileText, ATerminalShowsEveryByteOutsidePrintableAsciiAsItsPcGlyph) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  EXPECT_EQ(fileTextShown(terminal.slave(), terminal.master(), hostileName),
+            "A\u2665\u2190c\u00c4\u2302 z");
+}
+
+TEST(ConsoleFileText, APipeGetsTheBytesAsStored) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  EXPECT_EQ(fileTextShown(output[1], output[0], hostileName), hostileName);
+  close(output[0]);
+  close(output[1]);
+}
+
+TEST(ConsoleFileText, EveryByteHasOneGlyph) {
+  const struct {
+    int byte;
+    const char* glyph;
+  } cases[] = {{1, "\u263a"},   {7, "\u2022"},   {9, "\u25cb"},   {10, "\u25d9"},  {13, "\u266a"},
+               {31, "\u25bc"},  {32, " "},       {'~', "~"},      {128, "\u00c7"}, {176, "\u2591"},
+               {219, "\u2588"}, {224, "\u03b1"}, {254, "\u25a0"}, {255, "\u00a0"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(pcGlyph(static_cast<unsigned char>(c.byte)), c.glyph) << c.byte;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string glyph = pcGlyph(static_cast<unsigned char>(byte));
+    EXPECT_FALSE(glyph.empty()) << byte;
+    if (byte < 32 || byte > 126) {
+      EXPECT_GE(static_cast<unsigned char>(glyph[0]), byte == 0 ? 32 : 0xc2) << byte;
+    }
+  }
 }
 
 }  // namespace

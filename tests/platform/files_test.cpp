@@ -1,13 +1,20 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include "platform/system.h"
+#include "records/test_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,6 +67,21 @@ TEST(TextFiles, LinesAreCutAtTheLimitAndEmptyPastTheEnd) {
   closeFile(file);
 }
 
+TEST(TextFiles, ACrAtTheEndOfTheFileEndsTheLine) {
+  TempDir dir;
+  dir.write("T.TXT", "one\rtwo\r\nthree\r");
+  dir.write("Z.TXT", "four\r\x1a");
+  DosFile file;
+  ASSERT_EQ(openText(file, dir.dosPath() + "T.TXT"), ioOk);
+  EXPECT_EQ(readLine(file, 80), "one\rtwo");  // a CR inside a line stays
+  EXPECT_EQ(readLine(file, 80), "three");
+  EXPECT_TRUE(endOfFile(file));
+  ASSERT_EQ(openText(file, dir.dosPath() + "Z.TXT"), ioOk);
+  EXPECT_EQ(readLine(file, 80), "four");
+  EXPECT_TRUE(endOfFile(file));
+  closeFile(file);
+}
+
 TEST(TextFiles, WrittenLinesEndInCrLf) {
   TempDir dir;
   DosFile file;
@@ -91,6 +113,39 @@ TEST(Opening, ReportsFailureQuietly) {
   EXPECT_EQ(createText(file, dir.dosPath() + "ADIR"), ioAccessDenied);
   EXPECT_EQ(createText(file, dir.dosPath() + "NOWHERE\\X.CFG"), ioPathNotFound);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("ADIR")));
+}
+
+// What cannot be written cannot be read either: a file whose temporary file's
+// path would be too long, as DOS says of a path that does not exist.
+TEST(Opening, APathTooLongForTheTemporaryFileIsNotFound) {
+  TempDir dir;
+  const std::string deep = deepDirectory(dir.path(), 4080);
+  const std::string name = deep + "/CARDOMAT.STA";
+  ASSERT_LT(name.size(), std::size_t(PATH_MAX));
+  { std::ofstream(name) << "x"; }
+  const std::string longName = dir.file(std::string(250, 'n'));
+  { std::ofstream(longName) << "x"; }
+  for (const std::string& path : {name, longName, dir.file(std::string(300, 'n'))}) {
+    DosFile file;
+    EXPECT_EQ(openBytes(file, path), ioPathNotFound) << path.size();
+    EXPECT_EQ(createBytes(file, path), ioPathNotFound) << path.size();
+    EXPECT_EQ(file.stream, nullptr);
+  }
+}
+
+TEST(Opening, OnlyARegularFileOpensAndNothingElseIsReplaced) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("FIFO").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/null", dir.file("NULL").c_str()), 0);
+  ASSERT_EQ(symlink(dir.file("GONE").c_str(), dir.file("DANGLING").c_str()), 0);
+  for (const char* name : {"FIFO", "NULL", "DANGLING"}) {
+    DosFile file;
+    EXPECT_EQ(openBytes(file, dir.dosPath() + name), ioAccessDenied) << name;
+    EXPECT_EQ(createBytes(file, dir.dosPath() + name), ioAccessDenied) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("FIFO")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("NULL")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("GONE")));
 }
 
 TEST(Writing, TheOldFileStaysUntilTheNewOneIsClosed) {
@@ -241,6 +296,28 @@ TEST(Erasing, RemovesTheFileButNeverADirectory) {
   ioChecks = true;
   EXPECT_NE(ioResult(), ioOk);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("CARDOMAT.STA")));
+}
+
+// With standard output closed, a file created later would open as descriptor 1
+// and take in whatever the console writes.
+TEST(StandardStreams, ClosedOnesAreOpenedOnNullSoNoFileTakesTheirPlace) {
+  TempDir dir;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(STDOUT_FILENO);
+    openClosedStandardStreams();
+    DosFile file;
+    if (createBytes(file, dir.dosPath() + "CARDOMAT.STA") != ioOk) _exit(1);
+    std::cout << "console text" << std::flush;
+    writeText(file, "record");
+    closeFile(file);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.read("CARDOMAT.STA"), "record");
 }
 
 TEST(CommandLine, WordsAreOneBased) {

@@ -7,21 +7,16 @@
 
 #include "platform/clock.h"
 #include "platform/script.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-class KeyBuffer : public ::testing::Test {
+class KeyBuffer : public GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     // One step the program never gets to: every read below finds the buffer filled.
     startScript({ScriptStep{ScriptStep::move, 320, 100, ""}});
-    clearKeyBuffer();
-    scriptEndThrows = true;
-  }
-  void TearDown() override {
-    stopScript();
-    clearKeyBuffer();
-    scriptEndThrows = false;
   }
 };
 

@@ -7,18 +7,11 @@
 
 #include "platform/clock.h"
 #include "platform/script.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-class Mouse : public ::testing::Test {
- protected:
-  void SetUp() override {
-    unsetenv("CARDOMAT_MOUSE");
-    stopScript();
-    startMouseModule();
-  }
-  void TearDown() override { driverSetButtons(0); }
-};
+class Mouse : public GameTest {};
 
 TEST_F(Mouse, ShowTwiceHideOnceLeavesThePointerHidden) {
   showPointer();
@@ -46,6 +39,34 @@ TEST_F(Mouse, ButtonBitsMapToButtonState) {
     readPointer(x, y);
     EXPECT_EQ(buttonState, c.state) << "bits " << c.bits;
     EXPECT_EQ(buttonPressed(), c.pressed) << "bits " << c.bits;
+  }
+}
+
+// The display may bring a press and its release in one drain of its events.
+TEST_F(Mouse, AClickQuickerThanAReadIsOnePressAndOneRelease) {
+  struct Case {
+    const char* name;
+    std::vector<int> events;  // button bits, in order, before one read
+    std::vector<int> reads;   // buttonState of the reads that follow
+  };
+  const Case cases[] = {
+      {"click", {1, 0}, {1, 0, 0}},
+      {"right click", {2, 0}, {2, 0}},
+      {"double click", {1, 0, 1, 0}, {1, 0}},
+      {"press, release and press again", {1, 0, 1}, {1, 1}},
+      {"left click while right is held", {2, 3, 2}, {4, 2, 2}},
+      {"held", {1}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int bits : c.events) driverSetButtons(bits);
+    std::vector<int> reads;
+    for (std::size_t i = 0; i < c.reads.size(); ++i) {
+      int x = 0, y = 0;
+      readPointer(x, y);
+      reads.push_back(buttonState);
+    }
+    EXPECT_EQ(reads, c.reads) << c.name;
   }
 }
 
@@ -175,17 +196,15 @@ TEST(MaskRows, TextsBecomeWords) {
   for (const Case& c : cases) EXPECT_EQ(parseMaskRow(c.text), c.value) << c.text;
 }
 
-TEST(NoMouse, NothingChangesAndNoButtonIsSeen) {
+TEST_F(Mouse, WithoutAMouseNothingChangesAndNoButtonIsSeen) {
   setenv("CARDOMAT_MOUSE", "0", 1);
   startMouseModule();
-  unsetenv("CARDOMAT_MOUSE");
   EXPECT_FALSE(mousePresent);
   driverSetButtons(1);
   int x = 5, y = 5;
   readPointer(x, y);
   EXPECT_EQ(buttonState, 0);
   EXPECT_FALSE(buttonPressed());
-  driverSetButtons(0);
 }
 
 }  // namespace

@@ -10,25 +10,13 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class Script : public ::testing::Test {
+class Script : public GameTest {
  protected:
-  void SetUp() override {
-    unsetenv("CARDOMAT_MOUSE");
-    startMouseModule();
-    clearKeyBuffer();
-    scriptEndThrows = true;
-  }
-  void TearDown() override {
-    stopScript();
-    clearKeyBuffer();
-    driverSetButtons(0);
-    scriptEndThrows = false;
-  }
-
   static std::vector<ScriptStep> parse(const std::string& text) {
     std::vector<ScriptStep> steps;
     std::string error;
@@ -249,9 +237,10 @@ TEST_F(Script, UsedUpScriptEndsTheRunInsteadOfHanging) {
   EXPECT_THROW(readkey(), ScriptEnded);
 }
 
-TEST(ScriptEnd, EndsTheProgramWithItsOwnStatus) {
+TEST_F(Script, OutsideTestsAUsedUpScriptEndsTheProgramWithItsOwnStatus) {
   EXPECT_EXIT(
       {
+        scriptEndThrows = false;
         startScript({});
         readkey();
       },
@@ -275,6 +264,39 @@ TEST(ScriptFormat, BadLinesAreReportedWithTheirNumber) {
     EXPECT_FALSE(parseScript(c.text, steps, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(ScriptFormat, ExtraWordsAreRefusedAndTrailingBlanksIgnoredByEveryStep) {
+  for (const char* bad : {"move 10 10 junk", "click 10 10 left extra", "down left right", "up now",
+                          "wait 3 4", "key A B", "ext up down"}) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(parseScript(bad, steps, error)) << bad;
+  }
+  for (const char* good : {"key A ", "key esc\t", "move 10 10 ", "click 10 10 left  ", "down ",
+                           "up ", "wait 3 ", "ext up "}) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_TRUE(parseScript(good, steps, error)) << good << ": " << error;
+  }
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(parseScript("key A \ntext a b \n", steps, error));
+  ASSERT_EQ(steps.size(), 5u);
+  EXPECT_EQ(steps[0].a, 'A');
+  EXPECT_EQ(steps[4].a, ' ');  // a text step keeps its blanks as keys
+}
+
+TEST(ScriptFormat, ABadLineIsQuotedWithItsControlBytesEscaped) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(parseScript(std::string("key A\n\x1b"
+                                       "c\0\x9b\"x\\ 1\n",
+                                       16),
+                           steps, error));
+  EXPECT_EQ(error,
+            "line 2: unknown step \"\\x1bc\\x00\\x9b\\\"x\\\\\": \"\\x1bc\\x00\\x9b\\\"x\\\\ 1\"");
+  for (char c : error) EXPECT_TRUE(c >= 32 && c <= 126) << int(c);
 }
 
 TEST(ScriptFormat, CommentsAndBlankLinesAreSkipped) {

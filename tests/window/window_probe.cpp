@@ -3,11 +3,16 @@
 // so that a screenshot shows where the screen landed.
 //
 //   window_probe [seconds]    ends by itself after seconds (default 60) with status 3
+//   window_probe timed N      runs N timed messages of two clock seconds, as the screens
+//                             count them, and prints how late each ended after its second
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -33,10 +38,27 @@ void reportPointer(int& lastX, int& lastY, int& lastButtons) {
   std::cout << "pointer " << x << ' ' << y << ' ' << lastButtons << std::endl;
 }
 
+// A timed message: the pointer read, the clock's seconds counted, until two have passed.
+int timedMessageLateness() {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+  gettime(hours, minutes, seconds, hundredths);
+  int previous = seconds, counter = 0, x = 0, y = 0;
+  do {
+    readPointer(x, y);
+    gettime(hours, minutes, seconds, hundredths);
+    if (seconds != previous) ++counter;
+    previous = seconds;
+  } while (buttonState == 0 && !keypressed() && counter < 2);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return int(now.tv_nsec / 1000000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  const bool timed = argc > 2 && std::string(argv[1]) == "timed";
+  int seconds = argc > 1 && !timed ? std::atoi(argv[1]) : 60;
   registerbgidriver(cgaDriver);
   int driver = DETECT, mode = 0;
   initgraph(driver, mode, "");
@@ -52,6 +74,13 @@ int main(int argc, char** argv) {
   int lastX = -1, lastY = -1, lastButtons = -1;
   reportPointer(lastX, lastY, lastButtons);
   std::cout << "ready" << std::endl;
+  if (timed) {
+    for (int i = std::atoi(argv[2]); i > 0; --i) {
+      std::cout << "timed late " << timedMessageLateness() << std::endl;
+    }
+    closegraph();
+    return 0;
+  }
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     reportPointer(lastX, lastY, lastButtons);

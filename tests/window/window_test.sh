@@ -8,55 +8,14 @@
 # Exits 0 when every check passes, 1 otherwise; never waits long for anything.
 set -u
 
-if [ -z "${WINDOW_TEST_INNER:-}" ]; then
-  if [ $# -eq 0 ]; then
-    echo "usage: window_test.sh BUILD_DIR..." >&2
-    exit 2
-  fi
-  for tool in xvfb-run xauth xdotool timeout; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "window test: $tool is missing (packages xvfb, xauth, xdotool)" >&2
-      exit 1
-    fi
-  done
-  status=0
-  for build in "$@"; do
-    echo "window test with $build"
-    WINDOW_TEST_INNER=1 timeout -k 5 100 \
-      xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$build" || status=1
-  done
-  exit $status
-fi
+. "$(dirname "$0")/xvfb_run.bash"
+run_in_xvfb "window test" 100 "$0" "$@"
 
 probe=$1/window_probe
 xwindow=$1/xwindow
-for program in "$probe" "$xwindow"; do
-  if [ ! -x "$program" ]; then
-    echo "window test: $program is missing" >&2
-    exit 1
-  fi
-done
-
-unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE SDL_VIDEODRIVER
-# In a sanitizer build: D-Bus and Mesa keep allocations past the end of the
-# program, which the leak checker would count against it (the unit tests check ours).
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-work=$(mktemp -d)
+prepare_window_run "window test" "$probe" "$xwindow" "$1/crdmtcga"
 out=$work/out
-failures=0
 seen=0  # lines of the probe's output already matched
-pid=
-
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 give_up() {
   fail "$*"
@@ -100,28 +59,6 @@ expect_geometry() {
   fail "window geometry $got, expected $want"
 }
 
-# Colour of one window pixel as #RRGGBB.
-colour_at() {
-  "$xwindow" pixel "$wid" "$1" "$2"
-}
-
-# Waits until the window shows COLOUR at X Y (the picture is presented shortly after a change).
-expect_colour() {
-  local x=$1 y=$2 want=$3 what=$4 tries=0 got
-  while [ $tries -lt 30 ]; do
-    got=$(colour_at "$x" "$y")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "$what: colour at $x,$y is $got, expected $want"
-}
-
-black='#000000'
-cyan='#55FFFF'    # palette C1 index 1
-magenta='#FF55FF' # index 2
-white='#FFFFFF'   # index 3
-
 "$probe" 60 >"$out" 2>"$work/err" &
 pid=$!
 expect_line "ready"
@@ -163,6 +100,16 @@ expect_line "pointer 200 60 4"
 xdotool mouseup 3 mouseup 1
 expect_line "pointer 200 60 0"
 
+# A click with no time between press and release is still a press and a release.
+for _ in 1 2 3; do
+  xdotool click 1
+  expect_line "pointer 200 60 1"
+  expect_line "pointer 200 60 0"
+done
+xdotool click 3
+expect_line "pointer 200 60 2"
+expect_line "pointer 200 60 0"
+
 # Keys as DOS codes; extended keys as 0 and the scan code.
 xdotool type "aZ~ "
 for code in 97 90 126 32; do expect_line "key $code"; done
@@ -177,11 +124,40 @@ done
 xdotool key KP_Up KP_Delete KP_Enter
 for line in "key 0" "key 72" "key 0" "key 83" "key 13"; do expect_line "$line"; done
 
-# F11 and Alt+Enter switch fullscreen (which needs a window manager to show)
-# and never reach the key buffer.
+# F11 and Alt+Enter switch fullscreen and never reach the key buffer.
 xdotool key F11 F11 alt+Return alt+Return
 xdotool type "b"
 expect_line "key 98"
+expect_geometry 960x720
+
+# Fullscreen without a window manager: the picture fills the screen at 4:3,
+# 1280x960 from y 32, after every switch, and the window is as it was after it.
+expect_fullscreen() {
+  expect_geometry 1280x1024
+  expect_colour 640 10 "$black" "$1: top bar"
+  expect_colour 640 1012 "$black" "$1: bottom bar"
+  expect_colour 320 272 "$cyan" "$1: top left quadrant"
+  expect_colour 960 272 "$black" "$1: top right quadrant"
+  expect_colour 320 752 "$white" "$1: bottom left quadrant"
+  expect_colour 960 752 "$magenta" "$1: bottom right quadrant"
+}
+expect_windowed() {
+  expect_geometry 960x720
+  expect_colour 240 180 "$cyan" "$1: top left quadrant"
+  expect_colour 720 540 "$magenta" "$1: bottom right quadrant"
+}
+xdotool key F11
+expect_fullscreen "after F11"
+xdotool mousemove --window "$wid" 640 512
+expect_line "pointer 320 100 0"
+xdotool key F11
+expect_windowed "after F11 again"
+xdotool key alt+Return
+expect_fullscreen "after Alt+Enter"
+xdotool key alt+Return
+expect_windowed "after Alt+Enter again"
+xdotool mousemove --window "$wid" 300 216
+expect_line "pointer 200 60 0"
 
 # A wide window keeps the picture at 4:3 between black bars: 800x600 from x 200.
 xdotool windowsize "$wid" 1200 600
@@ -195,19 +171,58 @@ expect_line "pointer 320 150 0"
 xdotool mousemove --window "$wid" 100 30
 expect_line "pointer 0 10 0"
 
+# No size of window stops the program: at one pixel the pointer still maps,
+# and the window grows back to its minimum size.
+xdotool windowsize "$wid" 1 1
+xdotool mousemove --window "$wid" 0 0
+xdotool mousemove --window "$wid" 1 1
+expect_geometry 320x240
+kill -0 "$pid" 2>/dev/null || give_up "the probe ended when its window was made one pixel small"
+xdotool mousemove --window "$wid" 160 120
+expect_line "pointer 320 100 0"
+
 # Closing the window ends the program at once with status 0.
 "$xwindow" close "$wid" || fail "could not ask the window to close"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  give_up "the probe still runs after its window was closed"
-fi
-wait "$pid"
-status=$?
-pid=
+await_end || give_up "the probe still runs after its window was closed"
 [ $status -eq 0 ] || fail "the probe ended with status $status after its window was closed"
+
+# The game itself takes a click with no time between press and release: QUIT
+# on the title screen (window 480,677, inside its box) ends it with status 0, after
+# the notice's wait of up to six seconds.
+game=$1/crdmtcga
+(cd "$work" && exec "$game" NODISK </dev/null >"$work/game" 2>&1) &
+pid=$!
+wid=$("$xwindow" await 'Cardomat CGA' 397 680 "$magenta" 10000) || give_up "no QUIT in a window"
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the game's window takes no focus"
+# The labels follow the frames, then the pointer is set inside BEGIN GAME: a click
+# before that would be taken at BEGIN GAME's place.
+sleep 0.5
+xdotool mousemove --window "$wid" 480 677 click --delay 0 1
+if await_end 10; then
+  [ $status -eq 0 ] || fail "the game ended with status $status after a quick click on QUIT"
+else
+  fail "a quick click on QUIT did not end the game"
+  kill "$pid"
+fi
+
+# An interrupt or a termination ends the program by its signal: status 128 + its number.
+for signal in INT TERM; do
+  : >"$out"
+  seen=0
+  # With job control the probe takes the interrupt, which a background job would ignore.
+  set -m
+  "$probe" 60 >"$out" 2>"$work/err" &
+  pid=$!
+  set +m
+  expect_line "ready"
+  timeout 10 xdotool search --sync --name '^Cardomat CGA$' >/dev/null
+  kill -s "$signal" "$pid"
+  wait "$pid"
+  status=$?
+  pid=
+  want=$((128 + $(kill -l "$signal")))
+  [ $status -eq $want ] || fail "SIG$signal ended the probe with status $status, not $want"
+done
 
 if [ $failures -ne 0 ]; then
   echo "--- probe output:" >&2

@@ -2,12 +2,18 @@
 //
 //   xwindow close WINDOW-ID       asks the window to close, as a window manager's close button does
 //   xwindow pixel WINDOW-ID X Y   prints the colour of one pixel of the window as #RRGGBB
+//   xwindow await NAME X Y COLOUR TIMEOUT-MS
+//                                 waits until a window named NAME shows COLOUR (#RRGGBB)
+//                                 at X Y, looking every millisecond; prints its id
+//                                 (exit 1 on timeout)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -44,19 +50,90 @@ int printPixel(Display* display, Window window, int x, int y) {
   return 0;
 }
 
+// The first window below root, depth first, named name; 0 when there is none.
+Window findWindow(Display* display, Window root, const char* name) {
+  Window parent = 0, rootReturn = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    char* title = nullptr;
+    if (XFetchName(display, children[i], &title) != 0 && title != nullptr) {
+      if (std::strcmp(title, name) == 0) found = children[i];
+      XFree(title);
+    }
+    if (found == 0) found = findWindow(display, children[i], name);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The colour of one pixel as #RRGGBB, or "" when it cannot be read (the window is not mapped).
+std::string pixelColour(Display* display, Window window, int x, int y) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+      attributes.map_state != IsViewable || x >= attributes.width || y >= attributes.height) {
+    return "";
+  }
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return "";
+  XColor colour{};
+  colour.pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  XQueryColor(display, attributes.colormap, &colour);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red >> 8, colour.green >> 8,
+                colour.blue >> 8);
+  return text;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // a window may vanish while we look
+
+long millisecondsNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+int awaitColour(Display* display, char** argv) {
+  XSetErrorHandler(ignoreErrors);
+  const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+  const long timeoutMs = std::atol(argv[6]);
+  const timespec pause = {0, 1000000};
+  const long start = millisecondsNow();
+  while (millisecondsNow() - start <= timeoutMs) {
+    const Window window = findWindow(display, DefaultRootWindow(display), argv[2]);
+    if (window != 0 && pixelColour(display, window, x, y) == argv[5]) {
+      std::printf("%lu\n", static_cast<unsigned long>(window));
+      return 0;
+    }
+    nanosleep(&pause, nullptr);
+  }
+  std::fprintf(stderr, "xwindow: no window %s showing %s at %d,%d\n", argv[2], argv[5], x, y);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
   bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-  if (!close && !pixel) {
-    std::fprintf(stderr, "usage: xwindow close WINDOW-ID | xwindow pixel WINDOW-ID X Y\n");
+  bool await = argc == 7 && std::strcmp(argv[1], "await") == 0;
+  if (!close && !pixel && !await) {
+    std::fprintf(stderr,
+                 "usage: xwindow close WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
+                 "xwindow await NAME X Y COLOUR TIMEOUT-MS\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "xwindow: no display\n");
     return 1;
+  }
+  if (await) {
+    const int status = awaitColour(display, argv);
+    XCloseDisplay(display);
+    return status;
   }
   Window window = windowArgument(argv[2]);
   int status = close ? closeWindow(display, window)

@@ -1,4 +1,4 @@
-#include "platform/input.h"
+#include "platform/poll.h"
 
 #include "platform/display.h"
 #include "platform/script.h"

@@ -1,0 +1,99 @@
+# The frame every window script shares, sourced at its top: outside Xvfb the script
+# runs itself once per build directory under a server of its own; inside, its checks
+# run with a scratch directory in $work and the program started in $pid ended on exit.
+
+# Outside Xvfb: checks the tools and runs the script under xvfb-run for each build
+# directory, at most SECONDS each, then exits 0 when every run passed. Inside: returns.
+# XVFB_SERVER_ARGS adds options of the server.
+#   run_in_xvfb NAME SECONDS "$0" "$@"
+run_in_xvfb() {
+  local name=$1 seconds=$2 script=$3 tool build status=0
+  shift 3
+  [ -n "${WINDOW_TEST_INNER:-}" ] && return 0
+  if [ $# -eq 0 ]; then
+    echo "usage: $(basename "$script") BUILD_DIR..." >&2
+    exit 2
+  fi
+  for tool in xvfb-run xauth xdotool timeout; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "$name: $tool is missing (packages xvfb, xauth, xdotool)" >&2
+      exit 1
+    fi
+  done
+  for build in "$@"; do
+    echo "$name with $build"
+    WINDOW_TEST_INNER=1 timeout -k 5 "$seconds" \
+      xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp ${XVFB_SERVER_ARGS:-}" "$script" "$build" \
+      || status=1
+  done
+  exit $status
+}
+
+# Inside: every program must be there; then the environment of a windowed run.
+#   prepare_window_run NAME PROGRAM...
+prepare_window_run() {
+  local name=$1 program
+  shift
+  for program in "$@"; do
+    if [ ! -x "$program" ]; then
+      echo "$name: $program is missing" >&2
+      exit 1
+    fi
+  done
+  unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE SDL_VIDEODRIVER
+  # In a sanitizer build: D-Bus and Mesa keep allocations past the end of the
+  # program, which the leak checker would count against it (the unit tests check ours).
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  work=$(mktemp -d)
+  failures=0
+  pid=
+  trap end_window_run EXIT
+}
+
+end_window_run() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Waits up to $1 seconds (five unless given) for the program in $pid to end, then sets
+# $status to its exit status and clears $pid. Fails while it still runs.
+await_end() {
+  local _
+  for _ in $(seq $((${1:-5} * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  wait "$pid"
+  status=$?
+  pid=
+}
+
+# The palette C1 as the window shows it.
+black='#000000'
+cyan='#55FFFF'    # index 1
+magenta='#FF55FF' # index 2, the frames
+white='#FFFFFF'   # index 3, the bars
+
+# The colour of the window $wid at X Y (needs $xwindow).
+colour_at() {
+  "$xwindow" pixel "$wid" "$1" "$2"
+}
+
+# Waits until the window shows COLOUR at X Y (the picture is presented shortly after a change).
+#   expect_colour X Y COLOUR WHAT
+expect_colour() {
+  local x=$1 y=$2 want=$3 what=$4 tries=0 got
+  while [ $tries -lt 30 ]; do
+    got=$(colour_at "$x" "$y")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  fail "$what: colour at $x,$y is $got, expected $want"
+}
