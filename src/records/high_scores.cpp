@@ -48,7 +48,7 @@ void createHighScores(const std::string& path, const std::string& entry) {
 
 void enterHighScore(const std::string& path, const std::string& entry) {
   std::string bytes;
-  if (!readRecordBytes(path, listBytes, bytes)) return;
+  if (readRecordBytes(path, listBytes, bytes) != ioOk) return;
   HighScoreList list = readHighScoreList(bytes);
   const int place = placeInList(list.entries, matchAverage, handNumber, finalPlayerScore);
   if (place == 0 && !list.damaged) return;
@@ -62,8 +62,24 @@ void enterHighScore(const std::string& path, const std::string& entry) {
 }  // namespace
 
 bool highScoresOldForm(const std::string& first35) {
-  return first35.size() == entryLength && printableText(first35) && first35[24] == 'E' &&
-         first35[27] == '/';
+  if (first35.size() != entryLength || first35.compare(20, 5, "FALSE") != 0) return false;
+  if (first35[27] != '/' || first35[30] != '/') return false;
+  // The number fields hold digits or spaces, the year digits; the name is not examined.
+  auto digitsOrSpaces = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const char c = first35[std::size_t(i - 1)];
+      if (c != ' ' && !isDigitChar(c)) return false;
+    }
+    return true;
+  };
+  auto digits = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      if (!isDigitChar(first35[std::size_t(i - 1)])) return false;
+    }
+    return true;
+  };
+  return digitsOrSpaces(1, 3) && digitsOrSpaces(12, 20) && digitsOrSpaces(26, 27) &&
+         digitsOrSpaces(29, 30) && digits(32, 35);
 }
 
 HighScoreList readHighScoreList(const std::string& bytes) {
@@ -108,25 +124,32 @@ void updateHighScores() {
   const std::string entry = highScoreEntry(matchAverage, playerName, finalPlayerScore, scoreLimit,
                                            handNumber, oklahoma, year, month, day);
   const std::string path = highScorePath(savePath);
+  lockFile(path);
   std::string first;
-  if (!readRecordBytes(path, entryLength, first)) {
+  const int code = readRecordBytes(path, entryLength, first);
+  if (fileMissing(code)) {
     createHighScores(path, entry);
-  } else {
+  } else if (code == ioOk) {
     if (highScoresOldForm(first)) convertHighScores(savePath);
     enterHighScore(path, entry);
   }
+  unlockFile();
   selectPointerShape(pointerShape);
 }
 
 void convertHighScores(const std::string& savePath) {
   const std::string path = highScorePath(savePath);
+  lockFile(path);
   DosFile file;
-  if (openText(file, path) != ioOk) return;
-  std::vector<std::string> entries;
-  for (int i = 0; i < highScoreEntries; ++i) {
-    const std::string line = readLine(file, 80);
-    entries.push_back(line.empty() ? fillerEntry : fittedEntry(line));
+  if (openText(file, path) == ioOk) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < highScoreEntries; ++i) {
+      const std::string line = readLine(file, 80);
+      entries.push_back(line.empty() ? fillerEntry : fittedEntry(line));
+    }
+    const bool failed = file.failed;
+    closeFile(file);
+    if (!failed) writeList(path, entries);
   }
-  closeFile(file);
-  writeList(path, entries);
+  unlockFile();
 }

@@ -6,13 +6,16 @@
 #include "platform/console.h"
 #include "platform/files.h"
 
-bool readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes) {
+int readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes) {
   DosFile file;
-  if (openBytes(file, dosPath) != ioOk) return false;
   bytes.clear();
+  if (int code = openBytes(file, dosPath); code != ioOk) return code;
   while (bytes.size() < maxBytes && !endOfFile(file)) bytes.push_back(char(readByte(file)));
+  const bool failed = file.failed;
   closeFile(file);
-  return true;
+  if (!failed) return ioOk;
+  bytes.clear();
+  return ioDiskReadError;
 }
 
 bool writeRecordBytes(const std::string& dosPath, const std::string& bytes) {
@@ -39,10 +42,6 @@ int fieldNumber(const std::string& text, int first, int last) {
     value += code - 48;
   }
   return asInt16(value);
-}
-
-bool printableText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
 }
 
 int asInt16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }

@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/files.h"
 #include "settings/text_fields.h"
 
-// Up to maxBytes bytes from the start of the file; false when it does not open.
-bool readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes);
+// Up to maxBytes bytes from the start of the file. The result is ioOk, or the
+// code of an open that failed (fileMissing tells a file that does not exist from
+// one that cannot be read), or ioDiskReadError when reading failed.
+int readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes);
 // Replaces the file by the bytes, whole or not at all; false when it cannot be created.
 bool writeRecordBytes(const std::string& dosPath, const std::string& bytes);
 
@@ -18,7 +21,5 @@ std::string numberField(int value, int width);
 // minus 48; a space counts 0 except at the last position; a position past the
 // end counts 0. The sum is a signed 16-bit value.
 int fieldNumber(const std::string& text, int first, int last);
-// Codes 32 to 126 only, as in a record file of the old, plain form.
-bool printableText(const std::string& text);
 // A value as a signed 16-bit integer holds it.
 int asInt16(int value);

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "records/record_file.h"
 #include "records/scramble.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ const std::string statisticsFileName = "CARDOMAT.STA";
 std::string recordName(const std::string& stored) { return unscrambleRecord(stored).substr(0, 8); }
 
 // A file of unscrambled lines is rewritten scrambled, every line kept. A
-// scrambled file never passes: its first line is not all printable.
+// scrambled record never passes the test: its bytes 12 and 16 are never both digits.
 void convertOldStatistics(const std::string& path) {
   DosFile file;
   if (openText(file, path) != ioOk) return;
   std::vector<std::string> lines{readLine(file, 80)};
-  const bool oldForm = statsRecordWellFormed(lines[0]) && printableText(lines[0]);
+  const bool oldForm = statsRecordWellFormed(lines[0]);
   while (oldForm && !endOfFile(file)) lines.push_back(readLine(file, 80));
   closeFile(file);
   if (!oldForm) return;
@@ -32,14 +33,12 @@ void convertOldStatistics(const std::string& path) {
   writeRecordBytes(path, bytes);
 }
 
-// False when the file does not open.
-bool readStoredRecords(const std::string& path, std::vector<std::string>& stored) {
+// The result of readRecordBytes.
+int readStoredRecords(const std::string& path, std::vector<std::string>& stored) {
   std::string bytes;
-  if (!readRecordBytes(path, std::size_t(statsRecordLength * statsRecordsKept), bytes)) {
-    return false;
-  }
+  const int code = readRecordBytes(path, std::size_t(statsRecordLength * statsRecordsKept), bytes);
   stored = splitStatsRecords(bytes);
-  return true;
+  return code;
 }
 
 void writeStoredRecords(const std::string& path, const std::vector<std::string>& stored) {
@@ -57,8 +56,7 @@ int lastRecordOf(const std::vector<std::string>& stored, const std::string& name
   return found;
 }
 
-void setFields(const StatsNumbers& numbers, int& avgScoreWhole, int& avgScoreTenths,
-               int& gamesPlayed, int& gamesWon, int& gamesLost, int& handsPlayed) {
+void setFields(const StatsNumbers& numbers) {
   avgScoreWhole = numbers.avgScoreWhole;
   avgScoreTenths = numbers.avgScoreTenths;
   gamesPlayed = numbers.gamesPlayed;
@@ -69,6 +67,56 @@ void setFields(const StatsNumbers& numbers, int& avgScoreWhole, int& avgScoreTen
 
 bool sumIsNegative(const StatsNumbers& n) {
   return asInt16(n.avgScoreWhole + n.gamesPlayed + n.handsPlayed + n.gamesWon + n.gamesLost) < 0;
+}
+
+void saveRecord(const std::string& path) {
+  const StatsNumbers numbers{avgScoreWhole, avgScoreTenths, gamesPlayed,
+                             gamesWon,      gamesLost,      handsPlayed};
+  const std::string name8 = nameField(playerName);
+  std::vector<std::string> old;
+  const int code = readStoredRecords(path, old);
+  if (code != ioOk && !fileMissing(code)) return;  // a file that cannot be read stays
+  // The saver's record first; every older record of the name goes, since the
+  // load reads the last one.
+  std::vector<std::string> stored{scrambleRecord(statsRecordText(playerName, numbers))};
+  for (const std::string& record : old) {
+    if (stored.size() < std::size_t(statsRecordsKept) && recordName(record) != name8) {
+      stored.push_back(record);
+    }
+  }
+  writeStoredRecords(path, stored);
+}
+
+// A file that exists but cannot be read gives zeros, as under NODISK.
+void loadRecord(const std::string& path) {
+  const StatsNumbers zeros;
+  convertOldStatistics(path);
+  std::vector<std::string> stored;
+  const int code = readStoredRecords(path, stored);
+  if (fileMissing(code)) {
+    loadedStatsName = playerName;
+    saveRecord(path);
+    return;
+  }
+  if (code != ioOk) return;
+  const int k = lastRecordOf(stored, nameField(playerName));
+  if (k < 0) {
+    loadedStatsName = playerName;  // the next save adds the record
+    return;
+  }
+  const std::string record = unscrambleRecord(stored[std::size_t(k)]);
+  bool damaged = true;
+  if (statsRecordWellFormed(record)) {
+    loadedStatsName = withoutTrailingSpaces(record.substr(0, 8));
+    const StatsNumbers numbers = readStatsNumbers(record);
+    damaged = sumIsNegative(numbers);
+    if (!damaged) setFields(numbers);
+  }
+  if (damaged) {
+    // Only this player's record is replaced; the other players' records stay as they are.
+    stored[std::size_t(k)] = scrambleRecord(statsRecordText(playerName, zeros));
+    writeStoredRecords(path, stored);
+  }
 }
 
 }  // namespace
@@ -115,75 +163,35 @@ std::string statsListingLine(const std::string& record) {
          intToText(n.handsPlayed, 4);
 }
 
-void loadStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,
-                    bool mousePresent, int& avgScoreWhole, int& avgScoreTenths, int& gamesPlayed,
-                    int& gamesWon, int& gamesLost, int& handsPlayed, int pointerShape,
-                    std::string& loadedStatsName) {
-  const StatsNumbers zeros;
-  setFields(zeros, avgScoreWhole, avgScoreTenths, gamesPlayed, gamesWon, gamesLost, handsPlayed);
+void loadStatistics() {
+  setFields(StatsNumbers{});
   if (noDisk) return;
   if (mousePresent) setPointerShape(diskShape);
   const std::string path = savePath + statisticsFileName;
-  convertOldStatistics(path);
-  std::vector<std::string> stored;
-  if (!readStoredRecords(path, stored)) {
-    loadedStatsName = playerName;
-    saveStatistics(savePath, playerName, noDisk, mousePresent, 0, 0, 0, 0, 0, 0, pointerShape);
-    return;
-  }
-  const int k = lastRecordOf(stored, nameField(playerName));
-  if (k < 0) {
-    loadedStatsName = playerName;  // the next save adds the record
-    selectPointerShape(pointerShape);
-    return;
-  }
-  const std::string record = unscrambleRecord(stored[std::size_t(k)]);
-  bool damaged = true;
-  if (statsRecordWellFormed(record)) {
-    loadedStatsName = withoutTrailingSpaces(record.substr(0, 8));
-    const StatsNumbers numbers = readStatsNumbers(record);
-    damaged = sumIsNegative(numbers);
-    if (!damaged) {
-      setFields(numbers, avgScoreWhole, avgScoreTenths, gamesPlayed, gamesWon, gamesLost,
-                handsPlayed);
-    }
-  }
-  if (damaged) {
-    // Only this player's record is replaced; the other players' records stay as they are.
-    stored[std::size_t(k)] = scrambleRecord(statsRecordText(playerName, zeros));
-    writeStoredRecords(path, stored);
-  }
+  lockFile(path);
+  loadRecord(path);
+  unlockFile();
   selectPointerShape(pointerShape);
 }
 
-void saveStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,
-                    bool mousePresent, int avgScoreWhole, int avgScoreTenths, int gamesPlayed,
-                    int gamesWon, int gamesLost, int handsPlayed, int pointerShape) {
+void saveStatistics() {
   if (noDisk) return;
   if (mousePresent) setPointerShape(diskShape);
-  const StatsNumbers numbers{avgScoreWhole, avgScoreTenths, gamesPlayed,
-                             gamesWon,      gamesLost,      handsPlayed};
-  const std::string name8 = nameField(playerName);
   const std::string path = savePath + statisticsFileName;
-  std::vector<std::string> old;
-  readStoredRecords(path, old);
-  // The saver's record first; every older record of the name goes, since the
-  // load reads the last one.
-  std::vector<std::string> stored{scrambleRecord(statsRecordText(playerName, numbers))};
-  for (const std::string& record : old) {
-    if (stored.size() < std::size_t(statsRecordsKept) && recordName(record) != name8) {
-      stored.push_back(record);
-    }
-  }
-  writeStoredRecords(path, stored);
+  lockFile(path);
+  saveRecord(path);
+  unlockFile();
   selectPointerShape(pointerShape);
 }
 
 void listStatistics() {
   std::vector<std::string> stored;
-  if (!readStoredRecords(statisticsFileName, stored)) return;
+  if (readStoredRecords(statisticsFileName, stored) != ioOk) return;
   writeLine();
-  for (const std::string& record : stored) writeLine(statsListingLine(unscrambleRecord(record)));
+  for (const std::string& record : stored) {
+    writeFileText(statsListingLine(unscrambleRecord(record)));
+    writeLine();
+  }
   writeLine();
   endProgram(0);
 }

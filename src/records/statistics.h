@@ -14,17 +14,14 @@ inline int gamesLost = 0;
 inline int handsPlayed = 0;
 inline std::string loadedStatsName;  // the name whose record was last loaded; empty at start
 
-// Brings the record of playerName into the six fields. Creates the file when
-// there is none, converts a file in the old unscrambled form, and replaces a
-// damaged record of this player by a record of zeros.
-void loadStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,
-                    bool mousePresent, int& avgScoreWhole, int& avgScoreTenths, int& gamesPlayed,
-                    int& gamesWon, int& gamesLost, int& handsPlayed, int pointerShape,
-                    std::string& loadedStatsName);
-// Writes the record of playerName at the front of the file, at most 20 records in all.
-void saveStatistics(const std::string& savePath, const std::string& playerName, bool noDisk,
-                    bool mousePresent, int avgScoreWhole, int avgScoreTenths, int gamesPlayed,
-                    int gamesWon, int gamesLost, int handsPlayed, int pointerShape);
+// Brings the record of playerName in savePath into the six fields and sets
+// loadedStatsName. Creates the file when there is none, converts a file in the old
+// unscrambled form, and replaces a damaged record of this player by a record of zeros.
+// Under NODISK the fields are zeros.
+void loadStatistics();
+// Writes the six fields as the record of playerName at the front of the file, at most
+// 20 records in all. Under NODISK nothing happens.
+void saveStatistics();
 // Prints every record of CARDOMAT.STA in the current directory and ends the
 // program with exit code 0; returns only when the file does not open.
 void listStatistics();

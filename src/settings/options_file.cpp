@@ -13,13 +13,14 @@ std::string optionsPath() { return savePath + "CARDOMAT.CFG"; }
 
 char flagChar(bool flag) { return flag ? 'T' : 'F'; }
 
-// False when the file does not open.
-bool readOptionsLine(std::string& line) {
+// The result of the open, or ioDiskReadError when the line could not be read.
+int readOptionsLine(std::string& line) {
   DosFile file;
-  if (openText(file, optionsPath()) != ioOk) return false;
+  if (int code = openText(file, optionsPath()); code != ioOk) return code;
   line = readLine(file, 255);
+  const bool failed = file.failed;
   closeFile(file);
-  return true;
+  return failed ? ioDiskReadError : ioOk;
 }
 
 // False when the file cannot be created.
@@ -27,11 +28,13 @@ bool writeOptionsFile() {
   if (noDisk) return false;
   if (mousePresent) setPointerShape(diskShape);
   DosFile file;
+  lockFile(optionsPath());
   const bool created = createText(file, optionsPath()) == ioOk;
   if (created) {
     writeLine(file, optionsLine());
     closeFile(file);
   }
+  unlockFile();
   selectPointerShape(pointerShape);
   return created;
 }
@@ -101,9 +104,16 @@ void loadSettings() {
     return;
   }
   std::string line;
-  if (!readOptionsLine(line)) {
+  const int code = readOptionsLine(line);
+  if (fileMissing(code)) {
     applyFreshSettings();
     saveSettings();
+    return;
+  }
+  if (code != ioOk) {
+    // A file that cannot be read is never replaced: the run goes on as under NODISK.
+    applyDefaultSettings();
+    pointerShape = 1;
     return;
   }
   if (!optionsLineWellFormed(line)) {

@@ -12,3 +12,9 @@ std::string withoutTrailingSpaces(std::string text) {
 }
 
 bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+std::string intToText(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (int(digits.size()) < width) digits.insert(0, std::size_t(width) - digits.size(), ' ');
+  return digits;
+}

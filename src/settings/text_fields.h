@@ -9,3 +9,5 @@ std::string nameField(const std::string& name);
 std::string withoutTrailingSpaces(std::string text);
 // "0".."9" only.
 bool isDigitChar(char c);
+// Integer to text with a minimum width, right-aligned with spaces, never cut.
+std::string intToText(long value, int width);

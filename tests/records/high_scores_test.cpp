@@ -6,10 +6,12 @@
 #include <random>
 
 #include "cards/cards.h"
+#include "platform/clock.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
 #include "records/scramble.h"
 #include "settings/settings.h"
+#include "support/game_fixture.h"
 #include "test_files.h"
 
 namespace {
@@ -42,27 +44,18 @@ std::string oldList(const std::vector<std::string>& entries) {
 
 // The match of the worked example: QUIX, average 12 after 4 hands, a score of
 // 49 and a limit of 100, Oklahoma off, on 7 March 1994.
-class HighScoreFile : public ::testing::Test {
+class HighScoreFile : public GameTest {
  protected:
   TempDir dir;
   std::string scr = dir.file("CARDOMAT.SCR");
 
   void SetUp() override {
-    startMouseModule();
-    mousePresent = true;
-    pointerShape = 1;
+    GameTest::SetUp();
     savePath = dir.dosPath();
-    noDisk = false;
     playerName = "QUIX";
     scoreLimit = 100;
-    oklahoma = false;
     playMatch(12, 4, 49);
     startScript({});
-    setVirtualDate(1994, 3, 7);
-  }
-  void TearDown() override {
-    stopScript();
-    noDisk = false;
   }
 
   void playMatch(int average, int hands, int score) {
@@ -230,15 +223,45 @@ TEST_F(HighScoreFile, ScrambledListDatedInJanuaryIsNeverTakenForTheOldForm) {
   EXPECT_EQ(readFileBytes(scr), storedList(list));
 }
 
-TEST_F(HighScoreFile, OldFormTestNeedsThirtyFivePrintableCharacters) {
+TEST_F(HighScoreFile, OldFormTestChecksTheStructureOfTheFirstEntry) {
   EXPECT_TRUE(highScoresOldForm(quixEntry));
+  EXPECT_TRUE(highScoresOldForm(entryOf(7, "J\x81RG\x01\xff")));  // any byte in the name
+  EXPECT_TRUE(highScoresOldForm(fillerEntry.substr(0, 3) + "QUIX    " + quixEntry.substr(11)));
   EXPECT_FALSE(highScoresOldForm(januaryEntry));  // "TRUE "
   EXPECT_FALSE(highScoresOldForm(quixEntry.substr(0, 34)));
-  std::string control = quixEntry;
-  control[0] = '\t';
-  EXPECT_FALSE(highScoresOldForm(control));
-  control[0] = '\x7f';
-  EXPECT_FALSE(highScoresOldForm(control));
+  const struct {
+    int position;
+    char byte;
+  } spoilt[] = {{1, '\t'}, {3, 'x'},  {12, '\x7f'}, {20, '-'}, {21, 'f'}, {26, '\xb3'},
+                {28, '-'}, {29, 'x'}, {31, ' '},    {32, ' '}, {35, 'x'}};
+  for (const auto& c : spoilt) {
+    std::string entry = quixEntry;
+    entry[std::size_t(c.position - 1)] = c.byte;
+    EXPECT_FALSE(highScoresOldForm(entry)) << c.position;
+  }
+}
+
+TEST_F(HighScoreFile, OldFormWithPcLettersInTheNamesIsConvertedWithNothingLost) {
+  const std::vector<std::string> old{entryOf(40, "J\x81RG"), entryOf(30, "\x8eNNE"), entryOf(10)};
+  writeFileBytes(scr, oldList(old));
+  updateHighScores();
+  EXPECT_EQ(highScorePlace, 3);
+  EXPECT_EQ(readFileBytes(scr), storedList(withFillers({old[0], old[1], quixEntry, entryOf(10)})));
+}
+
+TEST_F(HighScoreFile, ListThatCannotBeReadIsNeverReplaced) {
+  const std::string file = storedList(withFillers({entryOf(40), entryOf(5)}));
+  writeFileBytes(scr, file);
+  chmod(scr.c_str(), 0222);
+  const int result = asUnprivileged(dir.path(), [this] {
+    updateHighScores();
+    if (highScorePlace != 0) return 1;
+    chmod(scr.c_str(), 0666);
+    updateHighScores();
+    return highScorePlace;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(readFileBytes(scr), file);
 }
 
 TEST_F(HighScoreFile, ConversionFillsMissingLinesAndKeepsEntriesThirtyFiveLong) {

@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 
+#include "platform/files.h"
 #include "platform/mouse.h"
 #include "records/scramble.h"
+#include "settings/text_fields.h"
+#include "support/game_fixture.h"
+#include "support/terminal.h"
 #include "test_files.h"
 
 namespace {
@@ -45,30 +50,36 @@ std::vector<std::string> storedTexts(const std::string& bytes) {
   return texts;
 }
 
-class StatisticsFile : public ::testing::Test {
+class StatisticsFile : public GameTest {
  protected:
   TempDir dir;
   std::string sta = dir.file("CARDOMAT.STA");
-  std::string savePath = dir.dosPath();
-  bool noDisk = false;
-  bool mouse = true;
-  int pointer = 1;
+  bool& mouse = mousePresent;
+  int& pointer = pointerShape;
+  std::string& loadedName = loadedStatsName;
   StatsNumbers loaded{-1, -1, -1, -1, -1, -1};
-  std::string loadedName = "BEFORE";
 
   void SetUp() override {
-    startMouseModule();
-    mousePresent = true;
+    GameTest::SetUp();
+    savePath = dir.dosPath();
+    loadedStatsName = "BEFORE";
+    avgScoreWhole = avgScoreTenths = gamesPlayed = gamesWon = gamesLost = handsPlayed = -1;
   }
 
   void load(const std::string& name) {
-    loadStatistics(savePath, name, noDisk, mouse, loaded.avgScoreWhole, loaded.avgScoreTenths,
-                   loaded.gamesPlayed, loaded.gamesWon, loaded.gamesLost, loaded.handsPlayed,
-                   pointer, loadedName);
+    playerName = name;
+    loadStatistics();
+    loaded = {avgScoreWhole, avgScoreTenths, gamesPlayed, gamesWon, gamesLost, handsPlayed};
   }
   void save(const std::string& name, const StatsNumbers& n) {
-    saveStatistics(savePath, name, noDisk, mouse, n.avgScoreWhole, n.avgScoreTenths, n.gamesPlayed,
-                   n.gamesWon, n.gamesLost, n.handsPlayed, pointer);
+    playerName = name;
+    avgScoreWhole = n.avgScoreWhole;
+    avgScoreTenths = n.avgScoreTenths;
+    gamesPlayed = n.gamesPlayed;
+    gamesWon = n.gamesWon;
+    gamesLost = n.gamesLost;
+    handsPlayed = n.handsPlayed;
+    saveStatistics();
   }
   void expectLoaded(const StatsNumbers& n) {
     EXPECT_EQ(loaded.avgScoreWhole, n.avgScoreWhole);
@@ -279,13 +290,25 @@ TEST_F(StatisticsFile, OldFormLinesAreConvertedToWholeRecords) {
   }
 }
 
-// Bytes 12 and 16 of a scrambled record of this system are never both digits,
-// so only a damaged file can pass the rest of the test.
-TEST_F(StatisticsFile, OldFormNeedsAPrintableFirstLine) {
-  const std::string file = changed(quixRecord, 14, "\x01") + "\r\n";
-  writeFileBytes(sta, file);
-  load("QUIX");
-  EXPECT_EQ(readFileBytes(sta), file);
+// Names typed on a PC keyboard hold bytes of 128 and more (0x81 is u with
+// diaeresis, 0x8E capital A with diaeresis): the old form is told by its structure.
+TEST_F(StatisticsFile, OldFormWithPcLettersInTheNamesIsConvertedWithNothingLost) {
+  const std::vector<std::string> lines{record("J\x81RG", 1, 0, 1, 0, 1, 3), quixRecord,
+                                       record("\x8eNNE", 2, 0, 2, 0, 2, 8)};
+  writeFileBytes(sta, lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+  load("J\x81RG");
+  expectLoaded({1, 0, 1, 0, 1, 3});
+  EXPECT_EQ(readFileBytes(sta), storedFile(lines));
+}
+
+// Bytes 12 and 16 of a scrambled record of this system are never both digits.
+TEST_F(StatisticsFile, AScrambledFileNeverPassesForTheOldForm) {
+  for (int whole = 0; whole < 1000; whole += 7) {
+    for (int played = 0; played < 1000; played += 13) {
+      const std::string stored = scrambleRecord(record("QUIX", whole, 5, played, 2, 1, 24));
+      ASSERT_FALSE(isDigitChar(stored[11]) && isDigitChar(stored[15])) << whole << " " << played;
+    }
+  }
 }
 
 TEST_F(StatisticsFile, ZeroLengthFileHoldsNoRecords) {
@@ -424,6 +447,130 @@ TEST_F(StatisticsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
   expectLoaded({1, 0, 1, 0, 1, 3});
 }
 
+// A file that exists but cannot be read is never replaced, whoever else's records it holds.
+TEST_F(StatisticsFile, FileThatCannotBeReadIsNeverReplaced) {
+  const std::string file = storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), quixRecord});
+  for (unsigned mode : {0222u, 0000u}) {
+    writeFileBytes(sta, file);
+    chmod(sta.c_str(), mode);
+    const int result = asUnprivileged(dir.path(), [this] {
+      load("QUIX");
+      if (gamesPlayed != 0) return 1;
+      save("QUIX", {13, 0, 4, 3, 1, 30});
+      // Readable again later in the run: still left alone.
+      chmod(sta.c_str(), 0666);
+      save("QUIX", {14, 0, 5, 4, 1, 36});
+      load("BOB");
+      return 0;
+    });
+    EXPECT_EQ(result, 0) << std::oct << mode;
+    EXPECT_EQ(readFileBytes(sta), file) << std::oct << mode;
+  }
+}
+
+// Reading /proc/self/mem from its start fails with an I/O error.
+TEST_F(StatisticsFile, AnIoErrorWhileReadingLeavesTheFileAndEndsNothing) {
+  ASSERT_EQ(symlink("/proc/self/mem", sta.c_str()), 0);
+  load("QUIX");
+  expectLoaded({});
+  save("QUIX", {13, 0, 4, 3, 1, 30});
+  EXPECT_TRUE(std::filesystem::is_symlink(sta));
+  EXPECT_EQ(std::filesystem::read_symlink(sta), "/proc/self/mem");
+}
+
+TEST_F(StatisticsFile, ALinkToARegularFileIsWrittenThroughAndKeepsItsPermissions) {
+  TempDir elsewhere;
+  const std::string target = elsewhere.file("stats");
+  writeFileBytes(target, storedFile({record("ANNA", 1, 0, 1, 0, 1, 3)}));
+  chmod(target.c_str(), 0640);
+  ASSERT_EQ(symlink(target.c_str(), sta.c_str()), 0);
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_TRUE(std::filesystem::is_symlink(sta));
+  EXPECT_EQ(readFileBytes(target), storedFile({quixRecord, record("ANNA", 1, 0, 1, 0, 1, 3)}));
+  EXPECT_EQ(fileMode(target), 0640u);
+  load("ANNA");
+  expectLoaded({1, 0, 1, 0, 1, 3});
+}
+
+TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target : {std::string("/dev/null"), fifo, dir.file("nothing")}) {
+    SetUp();
+    std::filesystem::remove(sta);
+    ASSERT_EQ(symlink(target.c_str(), sta.c_str()), 0);
+    load("QUIX");
+    save("QUIX", {12, 5, 3, 2, 1, 24});
+    EXPECT_TRUE(std::filesystem::is_symlink(sta)) << target;
+    EXPECT_FALSE(fileExists(dir.file("nothing")));
+  }
+}
+
+TEST_F(StatisticsFile, ANewFileGetsTheUsualPermissions) {
+  const mode_t mask = umask(027);
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  umask(mask);
+  EXPECT_EQ(fileMode(sta), 0640u);
+}
+
+// Each of two games counts its own games a hundred times over in the same file:
+// no save may lose the other game's count.
+TEST_F(StatisticsFile, TwoGamesSavingAtOnceLoseNothing) {
+  constexpr int rounds = 100;
+  auto counter = [](const char* name) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0; i < rounds; ++i) {
+        playerName = name;
+        loadStatistics();
+        ++gamesPlayed;
+        saveStatistics();
+      }
+      _exit(0);
+    }
+    return pid;
+  };
+  const pid_t anna = counter("ANNA"), bob = counter("BOB");
+  int status = 0;
+  waitpid(anna, &status, 0);
+  waitpid(bob, &status, 0);
+  load("ANNA");
+  EXPECT_EQ(loaded.gamesPlayed, rounds);
+  load("BOB");
+  EXPECT_EQ(loaded.gamesPlayed, rounds);
+}
+
+TEST_F(StatisticsFile, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextSave) {
+  // A game killed while it writes the file leaves its temporary file behind.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    DosFile file;
+    if (createBytes(file, savePath + "CARDOMAT.STA") == ioOk) {
+      writeText(file, std::string(100000, 'x'));
+      std::fflush(file.stream);
+      raise(SIGKILL);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  writeFileBytes(dir.file(".CARDOMAT.STA.a1B2c3"), "left");
+  writeFileBytes(dir.file(".CARDOMAT.SCR.a1B2c3"), "another file's");
+  writeFileBytes(dir.file(".CARDOMAT.STA.notours"), "not a temporary name");
+  auto names = [this] {
+    std::set<std::string> all;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      all.insert(entry.path().filename().string());
+    }
+    return all;
+  };
+  EXPECT_EQ(names().size(), 4u);
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(names(), (std::set<std::string>{"CARDOMAT.STA", ".CARDOMAT.SCR.a1B2c3",
+                                            ".CARDOMAT.STA.notours"}));
+}
+
 // The listing runs in a child process, since it ends the program.
 class StatisticsListing : public ::testing::Test {
  protected:
@@ -470,6 +617,30 @@ TEST_F(StatisticsListing, ReturnsWhenThereIsNoFile) {
   EXPECT_EQ(listing(8), "");
   std::filesystem::create_directory(dir.file("CARDOMAT.STA"));
   EXPECT_EQ(listing(8), "");
+}
+
+TEST_F(StatisticsListing, NamesReachATerminalAsPcGlyphsAndAFileAsStored) {
+  // ESC c would reset the terminal; 142 is a name's capital A with diaeresis.
+  const std::string name =
+      "\x1b"
+      "c\x03\x8eVA";
+  writeFileBytes(dir.file("CARDOMAT.STA"), storedFile({record(name, 1, 2, 3, 4, 5, 6)}));
+  const std::string numbers = "   1.2     3     4     5      6";
+  EXPECT_EQ(listing(0), "\n" + name + "  " + numbers + "\n\n");
+
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  EXPECT_EXIT(
+      {
+        if (chdir(dir.path().c_str()) != 0 || dup2(terminal.slave(), STDOUT_FILENO) < 0) {
+          std::_Exit(9);
+        }
+        listStatistics();
+        std::_Exit(8);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // The terminal ends each line with CR LF.
+  EXPECT_EQ(terminal.shown(), "\r\n\u2190c\u2665\u00c4VA  " + numbers + "\r\n\r\n");
 }
 
 }  // namespace

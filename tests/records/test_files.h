@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,3 +97,25 @@ class ReadOnlyDirectory {
   bool immutable_ = false;
   bool made_ = false;
 };
+
+// Runs body in a child process as a user whom permission bits stop (root runs
+// it as nobody, with dir opened to everyone) and returns body's result, or -1
+// when the child did not end normally.
+template <typename Body>
+int asUnprivileged(const std::string& dir, Body body) {
+  chmod(dir.c_str(), 0777);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file's permission bits.
+inline unsigned fileMode(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}

@@ -6,7 +6,9 @@
 
 #include "platform/mouse.h"
 #include "records/test_files.h"
+#include "settings/default_rules.h"
 #include "settings/settings.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -14,39 +16,21 @@ const std::string freshFile = "PLAYER  100TFFFT155\r\n";
 
 // The settings as start-up leaves them before loading: no name or limit from
 // the command line, and every rule the opposite of its default.
-class OptionsFile : public ::testing::Test {
+class OptionsFile : public GameTest {
  protected:
   TempDir dir;
   std::string cfg = dir.file("CARDOMAT.CFG");
 
   void SetUp() override {
-    startMouseModule();
-    mousePresent = true;
-    playerName = "PLAYER";
-    scoreLimit = 0;
+    GameTest::SetUp();
     sortByRank = false;
     bigCards = true;
     oklahoma = true;
     easyGame = true;
     knocking = false;
-    pointerShape = 1;
-    storedPointerShape = 0;
     ginBonus = 20;
     undercutBonus = 10;
     savePath = dir.dosPath();
-    noDisk = false;
-  }
-  void TearDown() override { noDisk = false; }
-
-  void expectDefaultRules() {
-    EXPECT_EQ(scoreLimit, 100);
-    EXPECT_TRUE(sortByRank);
-    EXPECT_FALSE(bigCards);
-    EXPECT_FALSE(oklahoma);
-    EXPECT_FALSE(easyGame);
-    EXPECT_TRUE(knocking);
-    EXPECT_EQ(ginBonus, 25);
-    EXPECT_EQ(undercutBonus, 25);
   }
 };
 
@@ -117,11 +101,36 @@ TEST_F(OptionsFile, WellFormedLineSetsTheSettingsAndStaysUntouched) {
   }
 }
 
-TEST_F(OptionsFile, LineEndsAreCrLfOrLf) {
-  writeFileBytes(cfg, "QUIX    250TTTTT355\n");
-  loadSettings();
-  EXPECT_EQ(playerName, "QUIX");
-  EXPECT_EQ(scoreLimit, 250);
+TEST_F(OptionsFile, LineEndsAreCrLfOrLfOrACrAtTheEndOfTheFile) {
+  for (const char* end : {"\n", "\r\n", "\r", "\r\x1a"}) {
+    SetUp();
+    const std::string file = std::string("ANNA    250TFTFT155") + end;
+    writeFileBytes(cfg, file);
+    loadSettings();
+    EXPECT_EQ(playerName, "ANNA");
+    EXPECT_EQ(scoreLimit, 250);
+    EXPECT_TRUE(sortByRank);
+    EXPECT_FALSE(bigCards);
+    EXPECT_EQ(readFileBytes(cfg), file);
+  }
+}
+
+// Neither the load nor a later save replaces a file that cannot be read; the
+// run goes on with the defaults, as under NODISK.
+TEST_F(OptionsFile, FileThatCannotBeReadIsNeverReplaced) {
+  const std::string file = "QUIX    250TTTTT355\r\n";
+  writeFileBytes(cfg, file);
+  chmod(cfg.c_str(), 0222);
+  const int result = asUnprivileged(dir.path(), [this] {
+    playerName = "ANNA";
+    loadSettings();
+    if (playerName != "ANNA" || scoreLimit != 100 || pointerShape != 1) return 1;
+    chmod(cfg.c_str(), 0666);
+    saveSettings();
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(readFileBytes(cfg), file);
 }
 
 // Every length but 17 and 19, and those two with a letter in the limit, is
@@ -247,6 +256,7 @@ TEST_F(OptionsFile, SaveShowsDiskPointerWhileWritingAndRestoresTheShape) {
   EXPECT_TRUE(sameShape(mouseDriver.shape, pointerShapes[3]));
 }
 
+// A directory in the file's place cannot be read: the command line's name stays, as under NODISK.
 TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
   const std::string missing = dir.path() + "/missing\\";
   const std::string directoryInstead = dir.path() + "/asdir\\";
@@ -257,7 +267,7 @@ TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
     savePath = path;
     playerName = "ANNA";
     loadSettings();
-    EXPECT_EQ(playerName, "PLAYER");
+    EXPECT_EQ(playerName, path == missing ? "PLAYER" : "ANNA");
     expectDefaultRules();
     EXPECT_EQ(pointerShape, 1);
     saveSettings();
@@ -268,7 +278,9 @@ TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
 
 // The malformed file goes, and the fresh one cannot be created: the defaults
 // stay rather than the malformed line being read.
-TEST_F(OptionsFile, MalformedFileWithoutFreshFileKeepsTheDefaults) {
+// A path too long for the temporary file is not read either: the file that could
+// never be replaced stays as it is, and the defaults apply.
+TEST_F(OptionsFile, FileOnAPathTooLongToReplaceKeepsTheDefaultsAndStays) {
   const std::string deep = deepDirectory(dir.path(), 4080);
   writeFileBytes(deep + "/CARDOMAT.CFG", "QUIX    25XFFFFF300\r\n");
   savePath = deep + "\\";
@@ -279,7 +291,7 @@ TEST_F(OptionsFile, MalformedFileWithoutFreshFileKeepsTheDefaults) {
   expectDefaultRules();
   EXPECT_EQ(pointerShape, 1);
   EXPECT_EQ(storedPointerShape, 0);
-  EXPECT_FALSE(fileExists(deep + "/CARDOMAT.CFG"));
+  EXPECT_EQ(readFileBytes(deep + "/CARDOMAT.CFG"), "QUIX    25XFFFFF300\r\n");
 }
 
 TEST_F(OptionsFile, FailedSaveKeepsTheOldFile) {

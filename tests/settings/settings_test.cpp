@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/default_rules.h"
+#include "support/game_fixture.h"
+
 namespace {
 
-TEST(Settings, DefaultsReplaceTheRulesAndTheLimitButKeepNameAndPointer) {
+class Settings : public GameTest {};
+
+TEST_F(Settings, DefaultsReplaceTheRulesAndTheLimitButKeepNameAndPointer) {
   playerName = "ANNA";
   scoreLimit = 250;  // as from the command line
   sortByRank = false;
@@ -19,21 +24,10 @@ TEST(Settings, DefaultsReplaceTheRulesAndTheLimitButKeepNameAndPointer) {
 
   applyDefaultSettings();
 
-  EXPECT_EQ(scoreLimit, 100);
-  EXPECT_TRUE(sortByRank);
-  EXPECT_FALSE(bigCards);
-  EXPECT_FALSE(oklahoma);
-  EXPECT_FALSE(easyGame);
-  EXPECT_TRUE(knocking);
-  EXPECT_EQ(ginBonus, 25);
-  EXPECT_EQ(undercutBonus, 25);
+  expectDefaultRules();
   EXPECT_EQ(playerName, "ANNA");
   EXPECT_EQ(pointerShape, 5);
   EXPECT_EQ(storedPointerShape, 3);
-
-  playerName = "PLAYER";
-  pointerShape = 1;
-  storedPointerShape = 0;
 }
 
 }  // namespace

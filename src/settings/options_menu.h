@@ -1,0 +1,4 @@
+// The options menu.
+#pragma once
+
+void runOptionsMenu();
