@@ -1,15 +1,11 @@
 #include "table/score_panel.h"
 
-#include "cards/stock.h"
 #include "platform/graphics.h"
 #include "table/layout.h"
 
 namespace {
 
 std::string digit(int value) { return std::string(1, static_cast<char>('0' + value)); }
-
-// The stock shows its counter from the first deal on.
-const bool stockCounterConnected = (stockCountChanged = drawStockCounter, true);
 
 }  // namespace
 

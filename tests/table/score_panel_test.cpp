@@ -174,7 +174,6 @@ TEST_F(ScorePanel, StockCounterCountsDownAndTurnsColourAtSeven) {
 
 TEST_F(ScorePanel, StockDrawsShowTheCounterFromTheDealOn) {
   ASSERT_EQ(stockCountChanged, &drawStockCounter) << "the stock is wired to the counter";
-  const auto savedExhausted = stockExhausted;
   stockExhausted = nullptr;
   const std::vector<int> showing31 = stockShowing(" 31", 15);
   const std::vector<int> showing2 = stockShowing("  2", frameColour);
@@ -193,9 +192,6 @@ TEST_F(ScorePanel, StockDrawsShowTheCounterFromTheDealOn) {
   drawFromStock();
   EXPECT_TRUE(returnToTitle) << "the 51st card ends the hand";
   EXPECT_EQ(pixels(280, 63, 308, 105), showing2) << "the counter never shows 1";
-
-  returnToTitle = false;
-  stockExhausted = savedExhausted;
 }
 
 }  // namespace

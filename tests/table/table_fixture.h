@@ -1,5 +1,4 @@
-// Test support for the table: graphics open headless, suit pictures built, empty
-// hands and the rules' defaults; the settings the table reads are put back afterwards.
+// Test support for the table: the program's start state with the suit pictures built.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +8,10 @@
 #include "cards/card_notation.h"
 #include "cards/cards.h"
 #include "settings/settings.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 #include "table/card_drawing.h"
+#include "table/layout.h"
+#include "table/score_panel.h"
 
 // Colour 15 draws as palette index 3.
 inline constexpr int white = 15 & 3;
@@ -24,23 +25,11 @@ inline std::vector<int> pixels(int x1, int y1, int x2, int y2) {
   return out;
 }
 
-class TableTest : public ::testing::Test {
+class TableTest : public GameTest {
  protected:
   void SetUp() override {
-    openHeadlessGraphics();
+    GameTest::SetUp();
     buildSuitPictures();
-    playerHand = Hand{};
-    computerHand = Hand{};
-    oklahoma = false;
-    knocking = true;
-    sortByRank = true;
-  }
-  void TearDown() override {
-    oklahoma = savedOklahoma;
-    knocking = savedKnocking;
-    sortByRank = savedSortByRank;
-    playerHand = Hand{};
-    computerHand = Hand{};
   }
 
   // Hand text with the tags given one digit a slot: ("9H 8H 7H KS", "1110").
@@ -50,8 +39,37 @@ class TableTest : public ::testing::Test {
     return hand;
   }
 
- private:
-  bool savedOklahoma = oklahoma;
-  bool savedKnocking = knocking;
-  bool savedSortByRank = sortByRank;
+  // The player's row, face up with its marks.
+  static void drawPlayerRow() {
+    cardY = playerRowY;
+    for (int k = 1; k <= 10; ++k) {
+      cardX = slotX(k);
+      drawCard(playerHand[k].rank, playerHand[k].suit);
+    }
+  }
+
+  // The computer's row face up, as the end of a hand shows it.
+  static void drawComputerFaces() {
+    cardY = computerRowY;
+    for (int k = 1; k <= 10; ++k) {
+      cardX = slotX(k);
+      drawCard(computerHand[k].rank, computerHand[k].suit);
+    }
+  }
+
+  // The deal's drawing order, with the cards given and the match's name, scores and limit.
+  static void drawDealtTable(const Card& upcard, int dealt) {
+    clearviewport();
+    drawPlayerRow();
+    for (int k = 1; k <= 10; ++k) drawCardBack(computerBackX(k), computerBackY);
+    drawScorePanel(playerName, playerScore, computerScore, handNumber, scoreLimit, frameColour,
+                   highlightColour);
+    drawCardBack(stockBackX, stockBackY);
+    drawTableLabels();
+    drawStockCounter(dealt);
+    cardX = pilePlace.x;
+    cardY = pilePlace.y;
+    drawCard(upcard.rank, upcard.suit);
+    drawKnockCard(upcard.rank, upcard.suit);
+  }
 };

@@ -1,6 +1,6 @@
 // Keyboard and pointer polling, and the press-and-release convention of every screen.
 //
-// A screen polls: showPointer, readPointer(pointerX, pointerY), pollKeyboard, then
+// A screen polls: showPointer, readPointerPosition(pointerX, pointerY), pollKeyboard, then
 // tests its choices in its own order. For the choice taken it sets HitBox, flashes
 // the choice's frame, waits for the release and restores the frame; a press that
 // left the box (pressCancelled) does nothing else.
@@ -26,7 +26,7 @@ inline PointerBox HitBox = {0, 639, 0, 199};
 inline bool pressCancelled = false;
 
 // Reads the pointer into pointerX, pointerY and buttonState.
-void readPointer(uint16_t& x, uint16_t& y);
+void readPointerPosition(uint16_t& x, uint16_t& y);
 
 // Drains the keyboard into lastKey (the last key counts); clears pressCancelled.
 // With NOKEYBOARD the keys are read and dropped.
@@ -35,6 +35,12 @@ void pollKeyboard();
 // Waits until the button is released or the pointer leaves HitBox (which cancels the
 // press). Returns at once for a key choice: no mouse, or no button down.
 void waitForRelease();
+
+// The whole pointer area, for the release wait of a screen that any button leaves.
+inline constexpr PointerBox wholePointerArea = {0, 639, 0, 349};
+
+// Polls until a key (lastKey) or any button, then waits for the button's release.
+void waitForAnyInput();
 
 // The choice convention's pieces, for screens to use in their own order.
 

@@ -1,4 +1,4 @@
-#include "table/input.h"
+#include "table/choices.h"
 
 #include <gtest/gtest.h>
 
@@ -11,29 +11,13 @@
 #include "platform/mouse.h"
 #include "platform/script.h"
 #include "settings/settings.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 #include "table/layout.h"
 
 namespace {
 
-class Input : public ::testing::Test {
+class Input : public GameTest {
  protected:
-  void SetUp() override {
-    openHeadlessGraphics();
-    startMouse(true);
-    clearKeyBuffer();
-    noKeyboard = false;
-    scriptEndThrows = true;
-  }
-  void TearDown() override {
-    stopScript();
-    clearKeyBuffer();
-    driverSetButtons(0);
-    scriptEndThrows = false;
-    noKeyboard = false;
-    startMouse(true);
-  }
-
   static void startMouse(bool present) {
     if (present) {
       unsetenv("CARDOMAT_MOUSE");
@@ -70,7 +54,7 @@ struct PileScreen {
     try {
       for (;;) {
         showPointer();
-        readPointer(pointerX, pointerY);
+        readPointerPosition(pointerX, pointerY);
         pollKeyboard();
         if ((buttonPressed() && pointerInside(pileBox)) || lastKey == 'P') {
           setHitBox(pileBox);
@@ -192,7 +176,7 @@ TEST_F(Input, KeyChoicePassesThroughTheWaitAtOnce) {
     cleardevice();
     pushKey('p');
     showPointer();
-    readPointer(pointerX, pointerY);
+    readPointerPosition(pointerX, pointerY);
     pollKeyboard();
     ASSERT_EQ(lastKey, 'P');
     setHitBox(pileBox);

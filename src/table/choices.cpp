@@ -1,4 +1,4 @@
-#include "table/input.h"
+#include "table/choices.h"
 
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -25,7 +25,7 @@ void drawFrame(const ChoiceFrame& frame, bool flashed) {
 
 }  // namespace
 
-void readPointer(uint16_t& x, uint16_t& y) {
+void readPointerPosition(uint16_t& x, uint16_t& y) {
   int driverX = 0, driverY = 0;
   readPointer(driverX, driverY);
   x = static_cast<uint16_t>(driverX);
@@ -49,13 +49,22 @@ void waitForRelease() {
   lastKey = noKey;
   pressCancelled = false;
   do {
-    readPointer(pointerX, pointerY);
+    readPointerPosition(pointerX, pointerY);
     if (outsideHitBox()) {
       pressCancelled = true;
       buttonState = 0;
     }
   } while (buttonState != 0);
   hidePointer();
+}
+
+void waitForAnyInput() {
+  do {
+    readPointerPosition(pointerX, pointerY);
+    pollKeyboard();
+  } while (buttonState == 0 && lastKey == noKey);
+  HitBox = wholePointerArea;
+  waitForRelease();
 }
 
 bool pointerInside(const DesignBox& box) {
