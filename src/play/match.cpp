@@ -1,0 +1,232 @@
+#include "play/match.h"
+
+#include <cmath>
+#include <string>
+
+#include "cards/cards.h"
+#include "cards/melds.h"
+#include "cards/stock.h"
+#include "platform/graphics.h"
+#include "platform/mouse.h"
+#include "play/choice_rows.h"
+#include "play/player_turn.h"
+#include "records/high_scores.h"
+#include "records/record_file.h"
+#include "records/statistics.h"
+#include "settings/settings.h"
+#include "table/card_drawing.h"
+#include "table/layout.h"
+#include "table/score_panel.h"
+
+namespace {
+
+void dealPlayerCards() {
+  for (int k = 1; k <= 10; ++k) playerHand[k] = drawFromStock();
+  arrangeHand(playerHand);
+  cardY = playerRowY;
+  for (int k = 1; k <= 10; ++k) {
+    cardX = slotX(k);
+    drawCard(playerHand[k].rank, playerHand[k].suit);
+  }
+}
+
+void dealComputerCards() {
+  for (int k = 1; k <= 10; ++k) computerHand[k] = drawFromStock();
+  arrangeHand(computerHand);
+  for (int k = 1; k <= 10; ++k) drawCardBack(computerBackX(k), computerBackY);
+}
+
+void drawPanel() {
+  drawScorePanel(playerName, playerScore, computerScore, handNumber, scoreLimit, frameColour,
+                 highlightColour);
+}
+
+void turnUpCard() {
+  const Card upcard = drawFromStock();
+  discardCount = 1;
+  discardPile[1] = upcard;
+  if (oklahoma) upcardSuit = upcard.suit;
+  knockLimit = knockLimitFor(upcard.rank);
+  cardX = pilePlace.x;
+  cardY = pilePlace.y;
+  drawCard(upcard.rank, upcard.suit);
+  drawKnockCard(upcard.rank, upcard.suit);
+}
+
+bool playerWon() { return playerScore > computerScore; }
+bool computerWon() { return computerScore > playerScore; }
+bool limitReached() {
+  return scoreLimit > 0 ? playerScore >= scoreLimit || computerScore >= scoreLimit : true;
+}
+
+int roundedAverage() {
+  if (handNumber == 0) return 0;
+  return static_cast<int>(std::round(static_cast<double>(playerScore) / handNumber));
+}
+
+void drawResultScreen() {
+  clearviewport();
+  drawPanel();
+  drawYesNoDialog(" PLAY AGAIN ?");
+}
+
+void drawWinner() {
+  setcolor(highlightColour);  // as the dialog left it
+  settextstyle(TRIPLEX_FONT, 0, 4);
+  if (playerWon()) {
+    outtextxy(10, 10, playerName + " WINS !!!");
+  } else if (computerWon()) {
+    outtextxy(10, 10, "COMPUTER WINS !!!");
+  } else {
+    outtextxy(10, 10, "NOBODY WINS");
+  }
+}
+
+void drawAverageLines() {
+  hidePointer();
+  setcolor(frameColour);
+  settextstyle(SMALL_FONT, 0, 4);
+  outtextxy(10, 137, "YOUR AVERAGE SCORE PER HAND WAS : ");
+  setcolor(highlightColour);
+  outtextxy(217, 137, formatNumber(matchAverage, 0));
+  setcolor(frameColour);
+  if (highScorePlace > 0) {
+    outtextxy(10, 165, "YOU MADE THE TOP SCORES LIST, RANK : " + formatNumber(highScorePlace, 0));
+  } else if (!noDisk) {
+    outtextxy(10, 165, "YOU DID NOT MAKE THE TOP SCORES LIST.");
+  }
+}
+
+// A fresh record holding this match alone.
+void restartStatistics() {
+  handsPlayed = handNumber;
+  gamesPlayed = 1;
+  gamesWon = playerWon() ? 1 : 0;
+  gamesLost = computerWon() ? 1 : 0;
+  avgScoreWhole = 0;
+  avgScoreTenths = 0;
+}
+
+// A damaged record can pass the load with negative fields; the average then has no
+// sound base (and handsPlayed may even come to 0), so it starts afresh too.
+bool recordUnsound() {
+  return avgScoreWhole < 0 || avgScoreTenths < 0 || gamesPlayed < 0 || gamesWon < 0 ||
+         gamesLost < 0 || handsPlayed <= 0;
+}
+
+enum AgainAnswer { againYes, againNo };
+
+// The boxes compare whole rows.
+// clang-format off
+const ChoiceRow againRows[] = {
+    {againYes, {210, 280, 85, 99}, true, "Y",  {210, 280, 85, 99}, boxFrame(105, 85, 140, 99)},
+    {againNo,  {300, 370, 85, 99}, true, "NQ", {300, 370, 85, 99}, boxFrame(150, 85, 185, 99)},
+};
+// clang-format on
+
+// True for YES: a new match is dealt at once.
+bool playAgain() {
+  playerScore = 0;
+  computerScore = 0;
+  lastKey = noKey;
+  while (true) {
+    pollInputOnce();
+    bool byKey = false;
+    const int matched = matchedRow(againRows, 2, byKey);
+    if (matched < 0 || !confirmRow(againRows[matched])) continue;
+    if (againRows[matched].choice == againNo) {
+      returnToTitle = true;
+      return false;
+    }
+    handNumber = 0;
+    quitRequested = false;
+    showPointer();
+    return true;
+  }
+}
+
+// The result screen, the records, and PLAY AGAIN ?; true for YES.
+bool endOfMatch() {
+  finalPlayerScore = playerScore;
+  if (!limitReached() || quitRequested) --handNumber;
+  matchAverage = roundedAverage();
+  drawResultScreen();
+  drawWinner();
+  showPointer();
+  highScorePlace = 0;
+  if (matchAverage > 0) updateHighScores();
+  updateMatchStatistics();
+  drawAverageLines();
+  return playAgain();
+}
+
+}  // namespace
+
+bool quitBeforeAnyScore() {
+  return playerScore == 0 && computerScore == 0 && handNumber == 1 && quitRequested;
+}
+
+bool matchIsOver() {
+  return (playerScore >= scoreLimit && scoreLimit > 0) ||
+         (computerScore >= scoreLimit && scoreLimit > 0) || (handNumber > 0 && scoreLimit == 0) ||
+         quitRequested;
+}
+
+int knockLimitFor(int upcardRank) {
+  int limit = oklahoma ? upcardRank : 10;
+  if (limit > 10) limit = 10;
+  if (limit == 1) limit = 0;
+  if (!knocking) limit = 0;
+  return limit;
+}
+
+void dealHand() {
+  newDeck();
+  ++handNumber;
+  computerTurns = 0;
+  playerHand = Hand{};
+  computerHand = Hand{};
+  discardPile = DiscardPile{};
+  hidePointer();
+  clearviewport();
+  dealPlayerCards();
+  dealComputerCards();
+  drawPanel();
+  drawCardBack(stockBackX, stockBackY);
+  drawTableLabels();
+  turnUpCard();
+  returnToTitle = false;
+  playToGin = false;
+}
+
+void updateMatchStatistics() {
+  handsPlayed = asInt16(handsPlayed + handNumber);
+  gamesPlayed = asInt16(gamesPlayed + 1);
+  if (playerWon()) gamesWon = asInt16(gamesWon + 1);
+  if (computerWon()) gamesLost = asInt16(gamesLost + 1);
+  if (handsPlayed > 9999 || gamesPlayed > 999 || recordUnsound()) restartStatistics();
+  double average = 0;
+  if (handsPlayed > 0) {
+    average = ((avgScoreWhole + avgScoreTenths / 10.0) * (handsPlayed - handNumber) + playerScore) /
+              handsPlayed;
+  }
+  avgScoreWhole = static_cast<int>(std::trunc(average));
+  avgScoreTenths = static_cast<int>(std::round((average - avgScoreWhole) * 10));
+  if (avgScoreTenths >= 10) {
+    avgScoreTenths -= 10;
+    ++avgScoreWhole;
+  }
+  saveStatistics();
+}
+
+void runMatch() {
+  while (true) {
+    if (quitBeforeAnyScore()) {
+      quitRequested = false;
+      return;
+    }
+    if (matchIsOver() && !endOfMatch()) return;
+    dealHand();
+    playTurns();
+  }
+}

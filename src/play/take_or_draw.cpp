@@ -1,0 +1,104 @@
+#include "cards/melds.h"
+#include "cards/stock.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "play/computer_turn.h"
+#include "play/unmatched.h"
+#include "table/choices.h"
+#include "table/layout.h"
+
+namespace {
+
+int clockSeconds() {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+  gettime(hours, minutes, seconds, hundredths);
+  return seconds;
+}
+
+// Until a button or a key, or until the clock's seconds have changed six times.
+void waitForKeyOrButton() {
+  int previous = clockSeconds();
+  int counter = 0;
+  int x = 0, y = 0;
+  do {
+    readPointer(x, y);
+    const int seconds = clockSeconds();
+    if (seconds != previous) ++counter;
+    previous = seconds;
+  } while (buttonState == 0 && !keypressed() && counter < 6);
+}
+
+// The key that ended the wait, whole: an extended key leaves its scan code too.
+void consumeKey() {
+  if (!keypressed()) return;
+  if (readkey() == 0) readkey();
+}
+
+// A white bar over the pile (x 480) or the stock (x 560).
+void markPickHint(int x) {
+  hidePointer();
+  setfillstyle(1, 15);
+  bar(x / 2, 59, (x + 56) / 2, 60);
+  showPointer();
+}
+
+void takePileCard(const Hand& handCopy) {
+  computerHand = handCopy;
+  --discardCount;
+  showTakeMessage();
+}
+
+void drawForComputer() {
+  const Card card = drawFromStock();
+  if (returnToTitle) return;  // the stock ran out: the hand is over
+  // The hand is not arranged here; slot 11 keeps its old tag.
+  computerHand[11].rank = card.rank;
+  computerHand[11].suit = card.suit;
+}
+
+}  // namespace
+
+PickDecision pickDecision(const Hand& hand) {
+  PickDecision decision;
+  decision.handCopy = hand;
+  decision.unmatchedBefore = unmatchedCount(decision.handCopy);
+  const Card& top = discardPile[discardCount];
+  decision.handCopy[11].rank = top.rank;
+  decision.handCopy[11].suit = top.suit;
+  arrangeHand(decision.handCopy);
+  decision.unmatchedAfter = unmatchedCount(decision.handCopy);  // slot 11 does not count
+  decision.takePile = decision.unmatchedAfter < decision.unmatchedBefore;
+  return decision;
+}
+
+void showTakeMessage() {
+  setfillstyle(1, frameColour);
+  bar(240, 59, 268, 60);
+  settextstyle(SMALL_FONT, 0, 4);
+  setcolor(frameColour);
+  outtextxy(102, 75, "COMPUTER TAKES");
+  outtextxy(102, 85, "YOUR DISCARD !!!");
+  rectangle(95, 67, 195, 104);
+  rectangle(96, 68, 194, 103);
+  waitForKeyOrButton();
+  waitForRelease();
+  consumeKey();
+  lastKey = noKey;
+  setfillstyle(1, 0);
+  bar(240, 59, 268, 60);
+  bar(95, 67, 195, 104);
+}
+
+void takeOrDraw(Hand hand) {
+  const bool players = isPlayersHand(hand);
+  const PickDecision decision = pickDecision(hand);
+  if (players) {
+    markPickHint(decision.takePile ? pilePlace.x : stockPlace.x);
+  } else if (decision.takePile) {
+    takePileCard(decision.handCopy);
+  } else {
+    drawForComputer();
+  }
+}
