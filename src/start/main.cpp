@@ -1,36 +1,105 @@
-// Program entry. Until the title screen exists it shows the graphics layer's test card.
+// Program entry: the start sequence, then the title screen until the player quits.
 #include <cstdlib>
 #include <iostream>
 
+#include "cards/cards.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
 #include "platform/system.h"
+#include "records/statistics.h"
+#include "settings/options_file.h"
+#include "settings/settings.h"
+#include "start/command_line.h"
+#include "start/documentation.h"
+#include "start/start_values.h"
 #include "start/testcard.h"
+#include "start/title_screen.h"
+#include "start/usage.h"
+#include "table/card_drawing.h"
 
 namespace {
 
-bool registerAll() {
-  struct Item {
-    const char* name;
-    int result;
-  };
-  const Item items[] = {{"CGA", registerbgidriver(cgaDriver)},
-                        {"Gothic", registerbgifont(gothicFont)},
-                        {"Small", registerbgifont(smallFont)},
-                        {"Triplex", registerbgifont(triplexFont)}};
-  for (const Item& item : items) {
-    if (item.result < 0) {
-      std::cout << item.name << ": " << grapherrormsg(graphresult()) << '\n';
-      return false;
-    }
+// A registration that fails ends the program with its name and the library's error.
+void checkRegistration(const char* name, int result) {
+  if (result >= 0) return;
+  writeLine(name + std::string(": ") + grapherrormsg(graphresult()));
+  endProgram(1);
+}
+
+void registerAll() {
+  checkRegistration("CGA", registerbgidriver(cgaDriver));
+  checkRegistration("Gothic", registerbgifont(gothicFont));
+  checkRegistration("Small", registerbgifont(smallFont));
+  checkRegistration("Triplex", registerbgifont(triplexFont));
+}
+
+// The console functions of the first word; each ends the program or returns
+// when its file cannot be opened.
+void runConsoleFunction(const std::string& firstWord) {
+  std::string word = firstWord;
+  upperCaseCopy(word);
+  if (firstWord == "/?" || firstWord == "?" || word == "HELP" || firstWord == "--help") {
+    printUsage();
   }
-  return true;
+  if (word == "LIST") listStatistics();
+  if (word == "VIEW") viewDocumentation();
+}
+
+void openGraphics() {
+  if (!supportedDriver(graphDriver)) {
+    writeLine();
+    writeLine("Cardomat CGA requires a CGA, MCGA or AT&T 320x200 graphics mode to run.");
+    writeLine();
+    endProgram(2);
+  }
+  initgraph(graphDriver, graphMode, "");
+  if (graphDriver < 0) {
+    closegraph();
+    writeLine();
+    writeLine(" Graphics initialization error: " + std::to_string(graphDriver));
+    if (graphDriver == grNoLoadMem) writeLine(" Insufficient memory to load graphics driver. ");
+    writeLine();
+    endProgram(2);
+  }
+  resetMouse();
+  const int maxY = getmaxy();
+  setviewport(0, 0, getmaxx(), maxY, true);
+  setPointerXRange(1, 630);
+  setPointerYRange(1, maxY - 15);
+  randomize();
+}
+
+// The graphics layer's test card, for ./dev.sh snapshots: CARDOMAT_TESTCARD=PREFIX
+// writes every page, CARDOMAT_TESTCARD=show shows the pages in turn.
+void runTestCardIfAsked() {
+  const char* prefix = std::getenv("CARDOMAT_TESTCARD");
+  if (prefix == nullptr) return;
+  bool ok = true;
+  if (std::string(prefix) == "show") {
+    runTestCard();
+  } else {
+    ok = writeTestCardSnapshots(prefix);
+  }
+  closegraph();
+  endProgram(ok ? 0 : 1);
+}
+
+void settleSettings() {
+  settleSavePath();
+  loadSettings();
+  if (mousePresent && pointerShape == 0) pointerShape = 1;
+  selectPointerShape(pointerShape);
+  loadStatistics();
+  buildSuitPictures();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  openClosedStandardStreams();
   setCommandLine(argc, argv);
   std::string scriptError;
   if (!startScriptFromEnvironment(scriptError)) {
@@ -38,25 +107,19 @@ int main(int argc, char** argv) {
     return 64;
   }
   startMouseModule();
-  if (!registerAll()) endProgram(1);
-  int driver = DETECT, mode = 1;
-  initgraph(driver, mode, "");
-  if (driver < 0) {
-    closegraph();
-    std::cout << "\n Graphics initialization error: " << driver << "\n\n";
-    endProgram(2);
-  }
-  resetMouse();
-  setviewport(0, 0, getmaxx(), getmaxy(), true);
-  setPointerXRange(1, 630);
-  setPointerYRange(1, getmaxy() - 15);
-  selectPointerShape(1);
-  if (const char* prefix = std::getenv("CARDOMAT_TESTCARD")) {
-    bool ok = writeTestCardSnapshots(prefix);
-    closegraph();
-    endProgram(ok ? 0 : 1);
-  }
-  runTestCard();
-  closegraph();
+  registerAll();
+  const std::string firstWord = paramstr(1);
+  runConsoleFunction(firstWord);
+  chooseAdapter(firstWord);
+  openGraphics();
+  setStartValues();
+  connectLayers();
+  runTestCardIfAsked();
+  readCommandLine();
+  settleSettings();
+  do {
+    runTitleScreen();
+    returnToTitle = false;
+  } while (!quitRequested);
   endProgram(0);
 }

@@ -6,6 +6,7 @@
 
 #include "cards/card_notation.h"
 #include "settings/settings.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -14,22 +15,11 @@ using notation::tagsOf;
 using notation::textOf;
 
 // Arranges hands as the player's, with the deadwood grouped by suit unless a case says otherwise.
-class Melds : public ::testing::Test {
+class Melds : public GameTest {
  protected:
   void SetUp() override {
-    savedPlayerHand = playerHand;
-    savedSortByRank = sortByRank;
-    savedHintMode = hintMode;
-    savedOwnerMark = ownerMark;
+    GameTest::SetUp();
     sortByRank = false;
-    hintMode = false;
-    ownerMark = 'P';
-  }
-  void TearDown() override {
-    playerHand = savedPlayerHand;
-    sortByRank = savedSortByRank;
-    hintMode = savedHintMode;
-    ownerMark = savedOwnerMark;
   }
 
   static Hand arrangedAsPlayer(const std::string& cards) {
@@ -45,12 +35,6 @@ class Melds : public ::testing::Test {
     arrangeHand(hand);
     return hand;
   }
-
- private:
-  Hand savedPlayerHand;
-  bool savedSortByRank = true;
-  bool savedHintMode = false;
-  char savedOwnerMark = 'P';
 };
 
 struct ArrangeCase {

@@ -9,6 +9,7 @@
 
 #include "cards/card_notation.h"
 #include "platform/clock.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -19,21 +20,14 @@ void recordCounter(int dealt) { counterCalls.push_back(dealt); }
 void recordExhausted() { ++exhaustedCalls; }
 
 // Draws with recording hooks in place of the table's and the settlement's.
-class Stock : public ::testing::Test {
+class Stock : public GameTest {
  protected:
   void SetUp() override {
-    savedCounter = stockCountChanged;
-    savedExhausted = stockExhausted;
+    GameTest::SetUp();
     stockCountChanged = recordCounter;
     stockExhausted = recordExhausted;
     counterCalls.clear();
     exhaustedCalls = 0;
-    returnToTitle = false;
-  }
-  void TearDown() override {
-    stockCountChanged = savedCounter;
-    stockExhausted = savedExhausted;
-    returnToTitle = false;
   }
 
   static int cardsLeftInStock() {
@@ -42,10 +36,6 @@ class Stock : public ::testing::Test {
       for (int suit = hearts; suit <= spades; ++suit) left += dealtCards[rank][suit] == 0;
     return left;
   }
-
- private:
-  void (*savedCounter)(int) = nullptr;
-  void (*savedExhausted)() = nullptr;
 };
 
 TEST_F(Stock, ADealOfTwentyOneCardsFirstShowsThirtyOneLeft) {

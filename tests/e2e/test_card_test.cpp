@@ -13,7 +13,8 @@ TEST(TestCardRun, KeysTurnThePagesAndEscapeEndsTheProgram) {
   TempDir dir;
   dir.write("script", "snapshot " + dir.file("page1.png") + "\nkey space\nsnapshot " +
                           dir.file("page2.png") + "\nkey esc\n");
-  ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script"));
+  ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD=show CARDOMAT_INPUT=" +
+                              dir.file("script"));
   EXPECT_EQ(run.status, 0) << run.output;
   ASSERT_TRUE(dir.exists("page1.png"));
   ASSERT_TRUE(dir.exists("page2.png"));
@@ -23,8 +24,8 @@ TEST(TestCardRun, KeysTurnThePagesAndEscapeEndsTheProgram) {
 TEST(TestCardRun, AUsedUpScriptEndsWithItsOwnStatusAndTheFinalSnapshot) {
   TempDir dir;
   dir.write("script", "key space\n");
-  ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script") +
-                              " CARDOMAT_SNAPSHOT=" + dir.file("last.png"));
+  ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_TESTCARD=show CARDOMAT_INPUT=" +
+                              dir.file("script") + " CARDOMAT_SNAPSHOT=" + dir.file("last.png"));
   EXPECT_EQ(run.status, scriptEndStatus) << run.output;
   EXPECT_TRUE(dir.exists("last.png"));
 }
@@ -35,12 +36,6 @@ TEST(TestCardRun, ABadScriptIsRefusedWithItsLine) {
   ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script"));
   EXPECT_EQ(run.status, 64);
   EXPECT_NE(run.output.find("line 2: unknown step \"jump\""), std::string::npos) << run.output;
-}
-
-TEST(TestCardRun, WithoutAnyDisplayGraphicsCannotOpen) {
-  ProgramRun run =
-      runProgram("-u DISPLAY -u WAYLAND_DISPLAY -u CARDOMAT_VIDEO SDL_VIDEODRIVER=x11");
-  EXPECT_EQ(run.status, 2) << run.output;
 }
 
 TEST(TestCardRun, WritesEveryPageInEveryPalette) {

@@ -7,15 +7,20 @@
 #include <cstdio>
 #include <string>
 
+#include "support/temp_dir.h"
+
 struct ProgramRun {
   int status = -1;  // exit status, or -1 when it did not exit normally
   std::string output;
 };
 
-// Runs `env ENV... crdmtcga WORDS` in a shell, with standard input from /dev/null.
-inline ProgramRun runProgram(const std::string& environment, const std::string& words = "") {
-  std::string command = "cd \"${TMPDIR:-/tmp}\" && env " + environment + " " CARDOMAT_EXE " " +
-                        words + " </dev/null 2>&1";
+// Runs `cd DIRECTORY && env ENV... EXECUTABLE WORDS < INPUT` in a shell, standard error
+// joined to the output.
+inline ProgramRun runProgramIn(const std::string& directory, const std::string& environment,
+                               const std::string& words, const std::string& input = "/dev/null",
+                               const std::string& executable = CARDOMAT_EXE) {
+  std::string command = "cd \"" + directory + "\" && env " + environment + " \"" + executable +
+                        "\" " + words + " <\"" + input + "\" 2>&1";
   ProgramRun run;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -26,4 +31,11 @@ inline ProgramRun runProgram(const std::string& environment, const std::string& 
   int status = pclose(pipe);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   return run;
+}
+
+// Runs `env ENV... crdmtcga WORDS` in a directory of its own, removed afterwards, with
+// standard input from /dev/null: whatever the game saves there is gone with it.
+inline ProgramRun runProgram(const std::string& environment, const std::string& words = "") {
+  TempDir dir;
+  return runProgramIn(dir.path(), environment, words);
 }

@@ -1,0 +1,34 @@
+#include "start/start_values.h"
+
+#include "cards/cards.h"
+#include "cards/melds.h"
+#include "cards/stock.h"
+#include "play/settlement.h"
+#include "settings/settings.h"
+#include "table/choices.h"
+#include "table/score_panel.h"
+
+void setStartValues() {
+  returnToTitle = false;
+  quitRequested = false;
+  upcardSuit = 0;
+  finalPlayerScore = 0;
+  matchAverage = 0;
+  handNumber = 0;
+  skipIntro = false;
+  lastKey = noKey;
+  ownerMark = 'P';
+  playerName = "PLAYER";
+  savePath.clear();
+  scoreLimit = 0;
+  pressCancelled = false;
+  noDisk = false;
+  playToGin = false;
+  noKeyboard = false;
+  storedPointerShape = 0;
+}
+
+void connectLayers() {
+  stockCountChanged = drawStockCounter;
+  stockExhausted = endOfHand;
+}

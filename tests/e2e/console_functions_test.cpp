@@ -1,0 +1,237 @@
+// The console functions of the first word and the start-up failures, byte for byte
+// as the real executable writes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct PaddedLine {
+  std::string text;
+  std::size_t length;  // 0: no padding
+};
+
+std::string usageText() {
+  const PaddedLine lines[] = {
+      {"Cardomat CGA, by its developers.   Version: 1.2   (C) 2026", 0},
+      {"", 0},
+      {"Up to Six command line parameters can be used.", 0},
+      {"", 0},
+      {"    NODISK     - Disables all disk access (stats, options, high scores)", 72},
+      {"    NOKEYBOARD - Disables all keyboard input for the game, mouse only.", 72},
+      {"    GO         - Bypass intro screen and go directly to game play.", 72},
+      {"    The score LIMIT will be set to any three digit number passed.", 72},
+      {"    The save file PATH will be used for any valid dos path passed.", 72},
+      {"    The player NAME will be the last unrecognized parameter passed.", 72},
+      {"", 0},
+      {"Parameters can be used in any order and are case insensitive, except for name.", 0},
+      {"Example:  CRDMTCGA go 038 NoDisk Quix C:\\games", 78},
+      {"", 0},
+      {"Five other non-game command line options are:", 64},
+      {"    LIST     - Lists the contents of the statistics file.", 64},
+      {"    VIEW     - Views the contents of the documentation file.", 64},
+      {"    CGAx     - Forces CGA mode when video autodetect fails.", 64},
+      {"    MCGAx    - Forces MCGA mode when video autodetect fails.", 64},
+      {"    ATTx     - Forces AT&T mode when video autodetect fails.", 64},
+      {"The \"x\" value after the last three options sets a color mode: 0, 1 or 2", 0},
+      {"These non-game options must be the first parameter given.", 64},
+  };
+  std::string text;
+  for (const PaddedLine& line : lines) {
+    std::string padded = line.text;
+    if (line.length > 0) padded.resize(line.length, ' ');
+    text += padded + "\n";
+  }
+  return text;
+}
+
+const std::string headless = "CARDOMAT_VIDEO=headless";
+
+TEST(UsageText, EverySpellingPrintsTheTwentyTwoLinesAndEndsWithZero) {
+  const std::string expected = usageText();
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 22);
+  for (const char* word : {"'/?'", "'?'", "help", "Help", "HELP", "hElP", "--help"}) {
+    ProgramRun run = runProgram(headless, std::string(word) + " NODISK");
+    EXPECT_EQ(run.status, 0) << word;
+    EXPECT_EQ(run.output, expected) << word;
+  }
+}
+
+TEST(UsageText, OnlyTheFirstWordAndOnlyExactQuestionMarksCount) {
+  TempDir dir;
+  dir.write("script", "key q\nwait 7\n");
+  for (const char* words : {"NODISK HELP", "'/?/' NODISK",
+                            "'?"
+                            "?' NODISK",
+                            "HELPS NODISK"}) {
+    ProgramRun run =
+        runProgramIn(dir.path(), headless + " CARDOMAT_INPUT=" + dir.file("script"), words);
+    EXPECT_EQ(run.status, 0) << words;
+    EXPECT_EQ(run.output.find("Up to Six"), std::string::npos) << words;
+    EXPECT_NE(run.output.find("TO QUIT, OR WAIT 5 SECONDS."), std::string::npos) << words;
+  }
+}
+
+const std::string prompt = "HIT ANY KEY TO CONTINUE VIEWING CRDMTCGA.DOC, OR HIT ESCAPE TO EXIT.";
+const std::string clearScreen = "\x1b[2J\x1b[H";
+
+std::string cursorTo(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
+// The end of the viewer: the prompt row cleared, the cursor on the row above it.
+std::string finish(int count) { return cursorTo(count + 2) + "\x1b[K" + cursorTo(count + 1); }
+
+std::string numberedLines(int first, int last) {
+  std::string text;
+  for (int i = first; i <= last; ++i) text += "line " + std::to_string(i) + "\n";
+  return text;
+}
+
+struct Viewer {
+  TempDir dir;
+  ProgramRun view(const std::string& document, const std::string& keys) {
+    dir.write("CRDMTCGA.DOC", document);
+    dir.write("keys", keys);
+    return runProgramIn(dir.path(), headless, "VIEW", dir.file("keys"));
+  }
+};
+
+TEST(DocumentationViewer, PagesOfTwentyThreeLinesRepeatTheLastLineOnTheNextPage) {
+  struct {
+    const char* what;
+    std::string document, keys, expected;
+  } cases[] = {
+      {"an empty file: one empty line and the prompt", "", "x",
+       clearScreen + "\n\n" + prompt + finish(1)},
+      {"23 lines fill one page; any key ends it", numberedLines(1, 23), "x",
+       clearScreen + numberedLines(1, 23) + "\n" + prompt + finish(23)},
+      {"24 lines: a second page with lines 23 and 24", numberedLines(1, 24), "x",
+       clearScreen + numberedLines(1, 23) + "\n" + prompt + clearScreen + numberedLines(23, 24) +
+           "\n" + prompt + finish(2)},
+      {"Escape on the first page ends at once", numberedLines(1, 24), "\x1b",
+       clearScreen + numberedLines(1, 23) + "\n" + prompt + finish(23)},
+      {"the end of the keys reads as Escape", numberedLines(1, 50), "",
+       clearScreen + numberedLines(1, 23) + "\n" + prompt + finish(23)},
+      {"a two-byte key counts once", numberedLines(1, 70), std::string("\0H\x1b", 3),
+       clearScreen + numberedLines(1, 23) + "\n" + prompt + clearScreen + numberedLines(23, 45) +
+           "\n" + prompt + finish(23)},
+      {"CR LF line ends, a line cut at 255 characters",
+       "a\r\n" + std::string(300, 'b') + "\r\nc\r\n", "x",
+       clearScreen + "a\n" + std::string(255, 'b') + "\nc\n\n" + prompt + finish(3)},
+  };
+  for (const auto& c : cases) {
+    Viewer viewer;
+    ProgramRun run = viewer.view(c.document, c.keys);
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.output, c.expected) << c.what;
+  }
+}
+
+TEST(DocumentationViewer, AnInstalledGameFindsItsManualBesideItsExecutable) {
+  TempDir install;
+  std::filesystem::create_directories(install.file("bin"));
+  std::filesystem::create_directories(install.file("share/doc/cardomat"));
+  std::filesystem::copy_file(CARDOMAT_EXE, install.file("bin/crdmtcga"));
+  install.write("share/doc/cardomat/CRDMTCGA.DOC", "installed manual\n");
+  TempDir elsewhere;
+  ProgramRun run =
+      runProgramIn(elsewhere.path(), headless, "view", "/dev/null", install.file("bin/crdmtcga"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, clearScreen + "installed manual\n\n" + prompt + finish(1));
+
+  elsewhere.write("CRDMTCGA.DOC", "the one here\n");
+  run = runProgramIn(elsewhere.path(), headless, "view", "/dev/null", install.file("bin/crdmtcga"));
+  EXPECT_EQ(run.output, clearScreen + "the one here\n\n" + prompt + finish(1));
+}
+
+TEST(DocumentationViewer, TheManualIsPlainTextThatFitsTheConsole) {
+  std::ifstream in(CARDOMAT_SOURCE_DIR "/doc/CRDMTCGA.DOC", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(text.size(), 1000u);
+  std::size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "line " << number + 1 << " ends in CR LF";
+    const std::string line = text.substr(start, end - start);
+    ++number;
+    EXPECT_LE(line.size(), 79u) << "line " << number;
+    for (char c : line) EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << number;
+    start = end + 2;
+  }
+}
+
+TEST(ConsoleFunctions, ViewOrListWithoutTheirFileStartTheGameWithThatName) {
+  for (const char* word : {"View", "list"}) {
+    TempDir dir;
+    dir.write("script", "key q\nwait 7\n");
+    dir.write("CARDOMAT.CFG", "ANNA    250TFTFT155\r\n");  // keeps the command line's name
+    ProgramRun run =
+        runProgramIn(dir.path(), headless + " CARDOMAT_INPUT=" + dir.file("script"), word);
+    EXPECT_EQ(run.status, 0) << word;
+    EXPECT_EQ(run.output.find("HIT ANY KEY"), std::string::npos) << word;
+    std::string name = word;
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    // The game loaded (and so created) the statistics record of that name; LIST shows it.
+    ProgramRun list = runProgramIn(dir.path(), headless, "LIST");
+    EXPECT_EQ(list.status, 0) << word;
+    EXPECT_EQ(list.output, "\n" + name + "       0.0     0     0     0      0\n\n") << word;
+  }
+}
+
+TEST(StartFailures, RegistrationFailsWithTheItemsNameAndExitCodeOne) {
+  struct {
+    const char* item;
+    const char* line;
+  } cases[] = {{"CGA", "CGA: Invalid device driver file\n"},
+               {"Gothic", "Gothic: Invalid font file\n"},
+               {"Small", "Small: Invalid font file\n"},
+               {"Triplex", "Triplex: Invalid font file\n"}};
+  for (const auto& c : cases) {
+    // Even before a console function: registration comes first.
+    ProgramRun run = runProgram(headless + " CARDOMAT_GRAPHICS_FAULT=register=" + c.item, "HELP");
+    EXPECT_EQ(run.status, 1) << c.item;
+    EXPECT_EQ(run.output, c.line) << c.item;
+  }
+}
+
+TEST(StartFailures, NoSupportedAdapterOrNoGraphicsModeEndsWithTwo) {
+  const std::string unsupported =
+      "\nCardomat CGA requires a CGA, MCGA or AT&T 320x200 graphics mode to run.\n\n";
+  const std::string noDisplay =
+      "-u DISPLAY -u WAYLAND_DISPLAY -u CARDOMAT_VIDEO SDL_VIDEODRIVER=x11";
+  struct {
+    std::string environment, words, output;
+  } cases[] = {
+      {noDisplay, "NODISK", unsupported},
+      {headless + " CARDOMAT_GRAPHICS_FAULT=detect=3", "NODISK", unsupported},
+      {headless + " CARDOMAT_GRAPHICS_FAULT=detect=7", "NODISK", unsupported},
+      {noDisplay, "CGA1 NODISK", "\n Graphics initialization error: -2\n\n"},
+      {headless + " CARDOMAT_GRAPHICS_FAULT=init=-5", "NODISK",
+       "\n Graphics initialization error: -5\n Insufficient memory to load graphics driver. \n\n"},
+      {headless + " CARDOMAT_GRAPHICS_FAULT=init=-3", "ATT3 NODISK",
+       "\n Graphics initialization error: -3\n\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = runProgram(c.environment, c.words);
+    EXPECT_EQ(run.status, 2) << c.environment << " " << c.words;
+    EXPECT_EQ(run.output, c.output) << c.environment << " " << c.words;
+  }
+}
+
+TEST(StartFailures, AForcedAdapterStillOpensOnAMachineThatDetectsNone) {
+  TempDir dir;
+  dir.write("script", "key q\nwait 7\n");
+  ProgramRun run = runProgramIn(
+      dir.path(),
+      headless + " CARDOMAT_GRAPHICS_FAULT=detect=3 CARDOMAT_INPUT=" + dir.file("script"),
+      "cga0 NODISK");
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+}  // namespace

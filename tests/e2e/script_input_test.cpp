@@ -1,0 +1,50 @@
+// The real executable given scripts it must refuse or cannot finish.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/script.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+ProgramRun runScript(const std::string& script, const std::string& more = "") {
+  return runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + script + " " + more);
+}
+
+TEST(ScriptInput, AScriptTooLargeOrNoFileAtAllIsRefusedBeforeItIsStored) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("adir"));
+  dir.write("long", "text " + std::string(maxScriptLine, 'a') + "\n");
+  dir.write("large", std::string(maxScriptBytes + 1, '\n'));
+  const struct {
+    std::string script;
+    const char* message;
+  } cases[] = {{"/dev/zero", "is larger than 4 MiB"},
+               {dir.file("large"), "is larger than 4 MiB"},
+               {dir.file("long"), "line 1: longer than 4096 bytes"},
+               {dir.file("adir"), "is a directory"},
+               {dir.file("missing"), "cannot read the input script"}};
+  for (const auto& c : cases) {
+    const ProgramRun run = runScript(c.script);
+    EXPECT_EQ(run.status, 64) << c.script;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+TEST(ScriptInput, ASnapshotThatCannotBeWrittenSaysSoAndEndsWithItsOwnStatus) {
+  TempDir dir;
+  dir.write("step", "snapshot " + dir.file("nowhere/shot.png") + "\nkey esc\n");
+  ProgramRun run = runScript(dir.file("step"));
+  EXPECT_EQ(run.status, snapshotFailedStatus);
+  EXPECT_NE(run.output.find("cannot write the snapshot " + dir.file("nowhere/shot.png")),
+            std::string::npos)
+      << run.output;
+  dir.write("final", "key space\n");
+  run = runScript(dir.file("final"), "CARDOMAT_SNAPSHOT=" + dir.path());
+  EXPECT_EQ(run.status, snapshotFailedStatus);
+  EXPECT_NE(run.output.find("cannot write the snapshot"), std::string::npos) << run.output;
+}
+
+}  // namespace
