@@ -1,0 +1,55 @@
+#!/bin/bash
+# The game itself in a real window under Xvfb: the title screen appears, and a press
+# on QUIT ends the program with status 0 after the support notice.
+#
+#   title_window_test.sh BUILD_DIR...
+# Exits 0 when every check passes, 1 otherwise; never waits long for anything.
+set -u
+
+. "$(dirname "$0")/xvfb_run.bash"
+run_in_xvfb "title window test" 60 "$0" "$@"
+
+game=$1/crdmtcga
+xwindow=$1/xwindow
+prepare_window_run "title window test" "$game" "$xwindow"
+
+give_up() {
+  fail "$*"
+  echo "--- game output:" >&2
+  cat "$work/out" >&2
+  exit 1
+}
+
+
+# The 960x720 window shows the 320x200 picture three times as wide and 3.6 times as high.
+cd "$work" && "$game" NODISK </dev/null >"$work/out" 2>&1 &
+pid=$!
+# The middle bar (rows 44..47) is the title's first sign.
+wid=$("$xwindow" await 'Cardomat CGA' 480 165 "$white" 10000) || give_up "no title in a window"
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window takes no focus"
+expect_colour 480 165 "$white" "the bar under the title"
+expect_colour 30 165 "$white" "the bar's left end"
+expect_colour 480 230 "$black" "between the bars"
+# The left edge of the QUIT frame, x 132, rows 178..198: window x 396..398.
+expect_colour 397 680 "$magenta" "the QUIT frame"
+
+# A press on QUIT: window (480, 677) is pointer (320, 188), inside the QUIT box. The
+# labels follow the frames, then the pointer is set inside BEGIN GAME: move it after that.
+sleep 0.5
+xdotool mousemove --window "$wid" 480 677
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+await_end 10 || give_up "the game still runs after QUIT"
+[ $status -eq 0 ] || fail "the game ended with status $status after QUIT"
+grep -q "Cardomat CGA, by its developers." "$work/out" || fail "no support notice"
+grep -q "PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS." "$work/out" || fail "no prompt"
+
+if [ $failures -ne 0 ]; then
+  echo "--- game output:" >&2
+  cat "$work/out" >&2
+  echo "title window test: $failures failures" >&2
+  exit 1
+fi
+echo "title window test: all checks passed"
