@@ -145,6 +145,23 @@ TEST_F(DiscardChoice, TieRuleRecommendsTheDrawnCardOverAnEqualRankedOne) {
   }
 }
 
+TEST_F(DiscardChoice, TieRuleAlsoMovesTheFallbackToTheFirstDeadwood) {
+  // Every deadwood card is one of a live pair: none is expendable, so the choice falls
+  // back to the first deadwood card, 8S, and the tie rule moves it to the drawn 8D.
+  setPlayerHand("KH QH JH TH 6S 6H 6C 8S 3C 3D");
+  drawnCard = cardFrom("8D");
+  hintMode = true;
+  EXPECT_EQ(chooseDiscard(playerHand), 0);
+  EXPECT_EQ(hintX, 260);
+  // The deadwood lowered by the arrangement keeps the first deadwood card, 8S in slot 8.
+  setPlayerHand("KH QH JH TH 6S 6H 6C 8S 3C 3D");
+  drawnCard = cardFrom("8D");
+  for (int slot = 8; slot <= 10; ++slot) playerHand[slot].meldTag = deadwoodTag;
+  playerHand[5].meldTag = playerHand[6].meldTag = playerHand[7].meldTag = deadwoodTag;
+  EXPECT_EQ(chooseDiscard(playerHand), 0);
+  EXPECT_EQ(hintX, 448);
+}
+
 TEST_F(DiscardChoice, TieRuleMovesTheComputersChoiceOnlyToThePlayersDrawnCard) {
   const struct {
     const char* drawn;

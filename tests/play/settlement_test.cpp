@@ -62,6 +62,8 @@ TEST_F(Settlement, LaysOffTheDefendersDeadwoodOnTheKnockersMelds) {
       {"runs of two suits side by side stay apart: 6C below the clubs, 3H below the hearts",
        "9C 8C 7C 6H 5H 4H KS KD 2S AD", "1111110000", "QS QH QD TC 6C 3H JD 8D 7S 3S", "3330000000",
        "3332220000"},
+      {"three runs of three suits: 5C on top of the third", "9H 8H 7H 6S 5S 4S 4C 3C 2C KD",
+       "1111111110", "QS QD QC 5C JD 9D 7D 6D 2S AH", "3330000000", "3332000000"},
       {"the runs after a set of four", "5H 5S 5D 5C 9C 8C 7C 2D AS AH", "4444111000",
        "KS KD KC TC 6C 6S 4H 3D 2S QH", "3330000000", "3332200000"},
       {"the defender's melds are not broken up", "7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "1113330000",
