@@ -11,19 +11,12 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/game_fixture.h"
+#include "support/script_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class Script : public GameTest {
- protected:
-  static std::vector<ScriptStep> parse(const std::string& text) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    EXPECT_TRUE(parseScript(text, steps, error)) << error;
-    return steps;
-  }
-};
+using Script = GameTest;
 
 // A screen's poll loop: read the pointer, drain the keyboard, count what it saw.
 struct PollLoop {
@@ -49,7 +42,7 @@ struct PollLoop {
 };
 
 TEST_F(Script, EachKeyAndClickIsSeenByExactlyOnePoll) {
-  startScript(parse("key A\ntext BC\nclick 100 50\nkey enter\nclick 200 60\n"));
+  startScript(scriptSteps("key A\ntext BC\nclick 100 50\nkey enter\nclick 200 60\n"));
   PollLoop loop;
   loop.run();
   EXPECT_EQ(loop.keys, "ABC\r");
@@ -57,14 +50,14 @@ TEST_F(Script, EachKeyAndClickIsSeenByExactlyOnePoll) {
 }
 
 TEST_F(Script, ExtendedKeysGiveZeroThenTheScanCode) {
-  startScript(parse("ext up\next 59\n"));
+  startScript(scriptSteps("ext up\next 59\n"));
   PollLoop loop;
   loop.run();
   EXPECT_EQ(loop.keys, std::string("\0H\0;", 4));
 }
 
 TEST_F(Script, ClickArrivesAtItsPositionWithTheButton) {
-  startScript(parse("click 481 63 right\n"));
+  startScript(scriptSteps("click 481 63 right\n"));
   int x = 0, y = 0, seenX = -1, seenY = -1, seenState = 0;
   try {
     for (;;) {
@@ -83,7 +76,7 @@ TEST_F(Script, ClickArrivesAtItsPositionWithTheButton) {
 }
 
 TEST_F(Script, ASixSecondClockWaitPassesAtOnce) {
-  startScript(parse("key X\n"));
+  startScript(scriptSteps("key X\n"));
   int h = 0, m = 0, s = 0, hs = 0;
   gettime(h, m, s, hs);
   long long start = ((h * 60LL + m) * 60 + s) * 100 + hs;
@@ -104,7 +97,7 @@ TEST_F(Script, ASixSecondClockWaitPassesAtOnce) {
 }
 
 TEST_F(Script, WaitStepAdvancesTheVirtualClock) {
-  startScript(parse("wait 30\nkey Z\n"));
+  startScript(scriptSteps("wait 30\nkey Z\n"));
   long long before = clockMilliseconds();
   EXPECT_EQ(readkey(), 'Z');
   EXPECT_GE(clockMilliseconds() - before, 30000);
@@ -130,13 +123,13 @@ bool timedMessageRunsOut() {
 }
 
 TEST_F(Script, AWaitStepLetsATimedMessageRunOutAndHoldsBackTheNextStep) {
-  startScript(parse("wait 6\nkey A\n"));
+  startScript(scriptSteps("wait 6\nkey A\n"));
   EXPECT_TRUE(timedMessageRunsOut());
   EXPECT_EQ(readkey(), 'A');
 }
 
 TEST_F(Script, AWaitAtTheEndRunsOutBeforeTheScriptEnds) {
-  startScript(parse("key A\nwait 6\n"));
+  startScript(scriptSteps("key A\nwait 6\n"));
   EXPECT_EQ(readkey(), 'A');
   EXPECT_TRUE(timedMessageRunsOut());
   EXPECT_THROW(readkey(), ScriptEnded);
@@ -145,7 +138,7 @@ TEST_F(Script, AWaitAtTheEndRunsOutBeforeTheScriptEnds) {
 TEST_F(Script, TheVirtualDayStartsWithinTheDayForEverySeed) {
   for (unsigned long long seed : {1ULL, 20000ULL, 50000ULL, 99999ULL, 123456789ULL}) {
     setVirtualDate(1994, 3, 7);
-    startScript(parse("key A\n"), seed);
+    startScript(scriptSteps("key A\n"), seed);
     int h = 0, m = 0, s = 0, hs = 0, y = 0, mo = 0, d = 0, dow = 0;
     gettime(h, m, s, hs);
     getdate(y, mo, d, dow);
@@ -165,7 +158,7 @@ TEST_F(Script, MidnightTurnsTheVirtualDate) {
                         {1900, 2, 28, 1900, 3, 1, 4},
                         {1994, 3, 6, 1994, 3, 7, 1}};
   for (const Case& c : cases) {
-    startScript(parse("key A\n"));
+    startScript(scriptSteps("key A\n"));
     setVirtualDate(c.y, c.m, c.d);
     advanceVirtualClock(24LL * 3600 * 1000 - virtualMilliseconds());
     int y = 0, m = 0, d = 0, dow = 0;
@@ -218,13 +211,13 @@ TEST_F(Script, TheEnvironmentsDateIsTakenOnlyWhenItExists) {
 TEST_F(Script, SameSeedRepeatsTheRun) {
   std::vector<int> first, second;
   for (auto* out : {&first, &second}) {
-    startScript(parse("key A\n"), 42);
+    startScript(scriptSteps("key A\n"), 42);
     randomize();
     for (int i = 0; i < 20; ++i) out->push_back(random(52));
     stopScript();
   }
   EXPECT_EQ(first, second);
-  startScript(parse("key A\n"), 43);
+  startScript(scriptSteps("key A\n"), 43);
   randomize();
   std::vector<int> other;
   for (int i = 0; i < 20; ++i) other.push_back(random(52));
@@ -232,7 +225,7 @@ TEST_F(Script, SameSeedRepeatsTheRun) {
 }
 
 TEST_F(Script, UsedUpScriptEndsTheRunInsteadOfHanging) {
-  startScript(parse("key Q\n"));
+  startScript(scriptSteps("key Q\n"));
   EXPECT_EQ(readkey(), 'Q');
   EXPECT_THROW(readkey(), ScriptEnded);
 }

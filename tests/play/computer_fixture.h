@@ -9,6 +9,7 @@
 #include "cards/melds.h"
 #include "cards/stock.h"
 #include "platform/script.h"
+#include "support/script_run.h"
 #include "table/layout.h"
 #include "table/table_fixture.h"
 
@@ -55,11 +56,6 @@ inline void leaveInStock(const std::string& card, int dealt) {
 }
 
 // Runs the script's steps in this process; the clock is virtual while they run.
-inline void startSteps(const std::string& text) {
-  std::vector<ScriptStep> steps;
-  std::string error;
-  ASSERT_TRUE(parseScript(text, steps, error)) << error;
-  startScript(steps);
-}
+inline void startSteps(const std::string& text) { startScript(scriptSteps(text)); }
 
 using ComputerTest = TableTest;

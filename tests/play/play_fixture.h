@@ -14,16 +14,10 @@
 #include "platform/graphics.h"
 #include "platform/script.h"
 #include "play/match.h"
+#include "support/script_run.h"
 #include "support/temp_dir.h"
 #include "table/layout.h"
 #include "table/table_fixture.h"
-
-inline std::vector<ScriptStep> scriptSteps(const std::string& text) {
-  std::vector<ScriptStep> steps;
-  std::string error;
-  EXPECT_TRUE(parseScript(text, steps, error)) << error;
-  return steps;
-}
 
 class PlayTest : public TableTest {
  protected:
@@ -40,14 +34,7 @@ class PlayTest : public TableTest {
   // ran out while it still polled.
   template <class Play>
   static bool runUnder(const std::string& script, Play play, unsigned seed = 7) {
-    startScript(parse(script), seed);
-    try {
-      play();
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-    stopScript();
-    return true;
+    return runUnderScript(parse(script), play, seed);
   }
 
   // A dealt table whose hands and pile hold the cards given (pile bottom first); the

@@ -15,6 +15,7 @@
 #include "platform/script.h"
 #include "play/settlement.h"
 #include "settings/settings.h"
+#include "support/script_run.h"
 #include "table/layout.h"
 #include "table/score_panel.h"
 #include "table/table_fixture.h"
@@ -66,25 +67,11 @@ class SettlementScreen : public TableTest {
     dealtCount = 30;
   }
 
-  static std::vector<ScriptStep> parse(const std::string& text) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    EXPECT_TRUE(parseScript(text, steps, error)) << error;
-    return steps;
-  }
-
   // Runs a settlement under the script: true when it returned, false when the script
   // ran out while it still waited.
   template <class Settle>
   static bool runUnder(const std::string& script, Settle settle) {
-    startScript(parse(script));
-    try {
-      settle();
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-    stopScript();
-    return true;
+    return runUnderScript(scriptSteps(script), settle);
   }
 
   static void deal(const std::string& player, const std::string& computer) {

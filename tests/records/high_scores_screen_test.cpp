@@ -110,13 +110,7 @@ class HighScoresScreen : public GameTest {
 
   // Runs the screen on the script; true when it returned by itself.
   static bool runScreen(const std::string& script) {
-    startScript(screenScript(script));
-    try {
-      showHighScores();
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-    return true;
+    return runUnderScript(screenScript(script), [] { showHighScores(); });
   }
 
   // The screen waiting for a key or button.

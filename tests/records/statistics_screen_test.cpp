@@ -61,13 +61,7 @@ class StatisticsScreen : public GameTest {
 
   // Runs the screen on the script; true when it returned by itself.
   static bool runScreen(const std::string& script) {
-    startScript(screenScript(script));
-    try {
-      showStatistics();
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-    return true;
+    return runUnderScript(screenScript(script), [] { showStatistics(); });
   }
 
   static std::vector<uint8_t> screenWith(const std::string& script = "") {

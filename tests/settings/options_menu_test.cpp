@@ -59,13 +59,7 @@ class OptionsMenu : public GameTest {
 
   // Runs the menu on the script; true when it returned by itself.
   static bool runMenu(const std::string& script) {
-    startScript(screenScript(script));
-    try {
-      runOptionsMenu();
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-    return true;
+    return runUnderScript(screenScript(script), [] { runOptionsMenu(); });
   }
 
   // The menu as it is drawn afresh with the settings as they are now.

@@ -12,6 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/script.h"
+#include "support/script_run.h"
 #include "support/temp_dir.h"
 
 // CARDOMAT_SCREEN_SNAPSHOT=DIR keeps the screens' pictures in DIR; otherwise they go
@@ -43,13 +44,6 @@ inline std::string heldClicks(const std::string& script) {
 // The steps of a script for a screen: its clicks held, and a second at the end for
 // the screen to act on the last step before the script runs out.
 inline std::vector<ScriptStep> screenScript(const std::string& script);
-
-inline std::vector<ScriptStep> scriptSteps(const std::string& text) {
-  std::vector<ScriptStep> steps;
-  std::string error;
-  if (!parseScript(text, steps, error)) ADD_FAILURE() << error << " in:\n" << text;
-  return steps;
-}
 
 // The palette indices of a rectangle of a picture, row by row.
 inline std::vector<uint8_t> region(const std::vector<uint8_t>& picture, int x1, int y1, int x2,

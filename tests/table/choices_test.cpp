@@ -12,6 +12,7 @@
 #include "platform/script.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"
+#include "support/script_run.h"
 #include "table/layout.h"
 
 namespace {
@@ -26,13 +27,6 @@ class Input : public GameTest {
     }
     startMouseModule();
     unsetenv("CARDOMAT_MOUSE");
-  }
-
-  static std::vector<ScriptStep> parse(const std::string& text) {
-    std::vector<ScriptStep> steps;
-    std::string error;
-    EXPECT_TRUE(parseScript(text, steps, error)) << error;
-    return steps;
   }
 };
 
@@ -236,7 +230,7 @@ TEST_F(Input, PressesOnThePile) {
     startMouse(true);
     clearKeyBuffer();
     cleardevice();
-    startScript(parse(c.script));
+    startScript(scriptSteps(c.script));
     PileScreen screen;
     screen.run();
     EXPECT_EQ(screen.actions, c.actions) << c.name;
@@ -250,7 +244,7 @@ TEST_F(Input, PressesOnThePile) {
 }
 
 TEST_F(Input, LeavingTheBoxCancelsWhileTheButtonIsStillHeld) {
-  startScript(parse("move 500 80\ndown\nmove 600 80\n"));
+  startScript(scriptSteps("move 500 80\ndown\nmove 600 80\n"));
   PileScreen screen;
   screen.run();
   EXPECT_EQ(screen.cancels, 1);
@@ -261,7 +255,7 @@ TEST_F(Input, LeavingTheBoxCancelsWhileTheButtonIsStillHeld) {
 }
 
 TEST_F(Input, FrameFlashesWhileTheButtonIsHeld) {
-  startScript(parse("move 500 80\ndown\nmove 510 90\n"));
+  startScript(scriptSteps("move 500 80\ndown\nmove 510 90\n"));
   PileScreen screen;
   screen.run();
   EXPECT_EQ(screen.frameAtEnd, highlightColour);
