@@ -57,6 +57,9 @@ class PlayTest : public TableTest {
       for (int k = 1; k <= 10; ++k) markDealt((*hand)[k]);
     }
     for (int i = 1; i <= discardCount; ++i) markDealt(discardPile[i]);
+    // The deal's random hand leaves its meld marks: they go before the row is drawn again.
+    setfillstyle(1, 0);
+    bar(0, 121, 319, 123);
     drawPlayerRow();
     setfillstyle(1, 0);
     bar(240, 58, 269, 107);
