@@ -24,6 +24,7 @@ bool observed = true;  // the program has polled since the last step
 std::deque<ScriptStep> queue;
 long long clockMs = 0;
 long long waitLeftMs = 0;  // a wait step that runs: the steps after it are held back
+bool endGraceGiven = false;  // the second of polls after the last step
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
 // While a wait runs, every poll moves the clock on by this much: the wait
@@ -56,6 +57,17 @@ void apply(const ScriptStep& step) {
   active = false;
   if (scriptEndThrows) throw ScriptEnded{};
   endProgram(scriptEndStatus);
+}
+
+// A used-up script ends a second of polls later, so that the program acts on its last
+// step even when the poll that took it is not the program's last.
+void endASecondLater() {
+  if (!endGraceGiven) {
+    endGraceGiven = true;
+    waitLeftMs = 1000;
+    return;
+  }
+  endOfScript();
 }
 
 struct NamedCode {
@@ -238,6 +250,7 @@ void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed) 
   active = true;
   observed = true;
   waitLeftMs = 0;
+  endGraceGiven = false;
   // The virtual day starts at a time of its own for every seed, within the
   // day, so that the date holds until the clock passes midnight.
   clockMs = (8LL * 3600 * 1000 + static_cast<long long>(seed % 100000ULL) * 3217LL) % msPerDay;
@@ -245,6 +258,7 @@ void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed) 
 
 void queueSteps(const std::vector<ScriptStep>& steps) {
   queue.insert(queue.end(), steps.begin(), steps.end());
+  endGraceGiven = false;
 }
 
 void stopScript() {
@@ -273,7 +287,10 @@ void scriptPoll() {
     apply(queue.front());
     queue.pop_front();
   }
-  if (queue.empty()) endOfScript();
+  if (queue.empty()) {
+    endASecondLater();
+    return;
+  }
   ScriptStep step = queue.front();
   queue.pop_front();
   apply(step);

@@ -49,6 +49,42 @@ TEST_F(Script, EachKeyAndClickIsSeenByExactlyOnePoll) {
   EXPECT_EQ(loop.presses, 2);
 }
 
+TEST_F(Script, TheProgramActsOnTheLastStepBeforeTheScriptEnds) {
+  // A screen that reads the pointer twice, then polls again for more keys before it
+  // acts on the one it read.
+  startScript(scriptSteps("key A\n"));
+  std::string acted;
+  int x = 0, y = 0;
+  try {
+    for (;;) {
+      readPointer(x, y);
+      readPointer(x, y);
+      std::string read;
+      while (keypressed()) read.push_back(readkey());
+      acted += read;
+    }
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(acted, "A");
+}
+
+TEST_F(Script, AUsedUpScriptEndsASecondOfPollsLater) {
+  startScript(scriptSteps("key A\n"));
+  int x = 0, y = 0;
+  long long polls = 0;
+  const long long start = virtualMilliseconds();
+  try {
+    for (;;) {
+      readPointer(x, y);
+      ++polls;
+    }
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_GE(virtualMilliseconds() - start, 1000);
+  EXPECT_LT(polls, 2000);
+  EXPECT_TRUE(keypressed()) << "the key is still unread";
+}
+
 TEST_F(Script, ExtendedKeysGiveZeroThenTheScanCode) {
   startScript(scriptSteps("ext up\next 59\n"));
   PollLoop loop;
