@@ -170,6 +170,33 @@ TEST_F(Turn, APileTakeShowsUndoAndUndoPutsTheCardBack) {
   EXPECT_EQ(computerTurns, 0);
 }
 
+TEST_F(Turn, PressesPickThePileOrTheStockOnlyInsideTheirPlaces) {
+  const struct {
+    int x, y;  // driver units
+    const char* picks;
+  } cases[] = {
+      {481, 63, "pile"},  {538, 106, "pile"}, {480, 80, "none"},   {539, 80, "none"},
+      {500, 62, "none"},  {500, 107, "none"}, {443, 182, "pile"},  {495, 193, "pile"},
+      {442, 187, "none"}, {496, 187, "none"}, {561, 63, "stock"},  {618, 106, "stock"},
+      {560, 80, "none"},  {619, 80, "none"},  {253, 187, "stock"}, {307, 187, "stock"},
+      {252, 187, "none"}, {308, 187, "none"},
+  };
+  for (const auto& c : cases) {
+    setTable(knockHand, computerCards, "4S 5H");
+    knockLimit = 0;
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    playUnder("move 10 10\nclick " + at + "\nmove 10 10\n");
+    const char* picked = discardCount == 1 ? "pile" : dealtCount == 23 ? "stock" : "none";
+    EXPECT_STREQ(picked, c.picks) << "press at " << at;
+    if (std::string(c.picks) == "pile") {
+      EXPECT_EQ(textOf(drawnCard), "5H") << at;
+    }
+    if (std::string(c.picks) == "stock") {
+      EXPECT_TRUE(fromStock) << at;
+    }
+  }
+}
+
 TEST_F(Turn, TakingTheOnlyPileCardLeavesItsPlaceBlack) {
   setTable(knockHand, computerCards, "5H");
   knockLimit = 0;
