@@ -52,6 +52,14 @@ TEST_F(DiscardChoice, FullStrategyKeepsLiveCardsAndThrowsDeadOnes) {
        "KH"},
       {"all melded: a card of the set of four goes", "KH QH JH TH 7S 7H 7D 7C 4S 4D 4C", "", "7S"},
       {"slot 11 is the only deadwood", "KH QH JH 7S 7H 7D 7C 4S 4D 4C 2H", "", "2H"},
+      {"a king stays for the top card of a run of four", "KH QH JH TH 5S 5H 5D KC 9S 4C 2D", "",
+       "9S"},
+      {"a run card above is no pair: 5C stays for the run's lowest card",
+       "8H 7H 6H 5H QS QD QC 5C 3S 2D AC", "5S 5D", "3S"},
+      {"a neighbour in a set of four leaves the sequence open", "8S 8H 8D 8C KH QH JH 9S 5C 3D 2C",
+       "TS", "5C"},
+      {"all melded: the search passes a run of three", "9H 8H 7H QS QD QC 7S 6S 5S 4S 3S", "",
+       "7S"},
   };
   for (const DiscardCase& c : cases) EXPECT_EQ(discardedFrom(c), c.discarded) << c.shows;
 }
