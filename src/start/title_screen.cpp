@@ -78,8 +78,18 @@ void runEntryScreen(TitleChoice choice) {
   }
 }
 
-// BEGIN GAME and GO.
-void startMatch() { runMatch(); }
+void clearMatchState() {
+  playerScore = computerScore = 0;
+  handNumber = 0;
+  quitRequested = false;
+}
+
+// BEGIN GAME and GO: every match starts with no score, no hand and no quit, also
+// BEGIN GAME after GO's match, which ran earlier in the same pass.
+void startMatch() {
+  clearMatchState();
+  runMatch();
+}
 
 void drawTitleText() {
   setcolor(frameColour);
@@ -215,9 +225,7 @@ void drawTitleScreen() {
 }
 
 void startPass() {
-  playerScore = computerScore = 0;
-  handNumber = 0;
-  quitRequested = false;
+  clearMatchState();
   hidePointer();
   clearviewport();
   if (skipIntro) {

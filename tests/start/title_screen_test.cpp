@@ -190,6 +190,22 @@ TEST_F(TitleMenu, GoStartsTheFirstMatchBeforeTheTitleIsDrawn) {
   EXPECT_FALSE(skipIntro);
 }
 
+TEST_F(TitleMenu, BeginGameAfterAGoMatchStartsFromNoScoreAndNoHand) {
+  // GO's match quit in its first hand, then BEGIN GAME: a new match in its first hand,
+  // which a quit leaves without a trace again.
+  scoreLimit = 100;
+  skipIntro = true;
+  run("wait 1\n" + quitMatch + "key b\nwait 1\n");
+  EXPECT_EQ(shownScreen(), Screen::match);
+  EXPECT_EQ(handNumber, 1);
+  EXPECT_FALSE(quitRequested);
+  reset();
+  scoreLimit = 100;
+  skipIntro = true;
+  run("wait 1\n" + quitMatch + "key b\nwait 1\n" + quitMatch);
+  EXPECT_EQ(shownScreen(), Screen::title) << "no result screen";
+}
+
 TEST_F(TitleMenu, APressFlashesItsFrameUntilItIsReleased) {
   run("move 320 115\ndown\nwait 1\n");
   EXPECT_TRUE(optionsFrameIn(highlightColour));
