@@ -87,6 +87,23 @@ TEST(ScreensRun, OptionsMenuStepsTheLimitEditsTheNameAndSavesTheLine) {
   expectText(after, 281, 111, 314, 127, SMALL_FONT, 6, highlightColour, 284, 111, "YES");
 }
 
+TEST(ScreensRun, PointerZeroInTheOptionsFileBecomesOneWithAMouse) {
+  const struct {
+    const char* environment;
+    const char* saved;
+  } cases[] = {
+      {"", "ANNA    100TFFFT155\r\n"},
+      {"CARDOMAT_MOUSE=0", "ANNA    100TFFFT055\r\n"},
+  };
+  for (const auto& c : cases) {
+    ScreensRun r;
+    r.save.write("CARDOMAT.CFG", "ANNA    100TFFFT055\r\n");
+    r.start(step("key o") + step("key s") + step("key m") + quitGame, "", c.environment);
+    ASSERT_EQ(r.run.status, 0) << r.run.output;
+    EXPECT_EQ(r.save.read("CARDOMAT.CFG"), c.saved) << c.environment;
+  }
+}
+
 TEST(ScreensRun, ScoreLimitWrapsBothWaysAndTheMiddleButtonChangesNothing) {
   ScreensRun r;
   r.save.write("CARDOMAT.CFG", "ANNA    500TFFFT155\r\n");

@@ -166,6 +166,8 @@ TEST(TitleScreenRun, QuitByKeyOrPointerPrintsTheSupportNoticeAndEndsWithZero) {
       {"Q", "key Q\nwait 7\n", "", "MOUSE BUTTON"},
       {"q", "key q\nwait 7\n", "", "MOUSE BUTTON"},
       {"a press on QUIT", pressQuit + "wait 7\n", "", "MOUSE BUTTON"},
+      // The start limits the pointer to rows 1..184: the bottom row is held on QUIT.
+      {"a press below QUIT", "move 320 199\ndown\nwait 1\nup\nwait 7\n", "", "MOUSE BUTTON"},
       {"q without a mouse", "key q\nwait 7\n", "CARDOMAT_MOUSE=0", "KEY"},
   };
   for (const auto& c : cases) {
