@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <vector>
 
 #include "platform/display.h"
@@ -28,9 +29,13 @@ constexpr int waitMs = 55;
 // that a check several polls into its loop still sees the event soon.
 constexpr int activeWaitMs = 2;
 constexpr Uint32 activeMs = 250;
-// A button released sooner than this after its press stays down until then,
-// while polls do not wait: every check of a screen's loop sees the press.
-constexpr Uint32 shortestPressMs = 50;
+// The buttons keep each state, pressed or released, at least this long for the
+// program, while polls do not wait: every check of a screen's loop sees a press and
+// its release, however quick the click and however soon the next one comes.
+constexpr Uint32 shortestButtonStateMs = 50;
+// Changes of the pointer not yet shown to the program; beyond this many a press is
+// dropped, and then its release too. A release of a press taken always comes.
+constexpr std::size_t pendingPointerLimit = 64;
 constexpr Uint32 secondStartMs = 3;
 constexpr int defaultRefreshRate = 60;
 constexpr int minimumWidth = 320, minimumHeight = 240;
@@ -154,7 +159,8 @@ class WindowDisplay : public Display {
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
   void setButton(Uint8 sdlButton, bool down);
-  void releaseHeldButtons();
+  void applyDuePointerChanges();
+  void dropPointerChanges();
   Uint32 waitTimeout() const;
   void toggleFullscreen();
   void enforceMinimumSize();
@@ -174,10 +180,15 @@ class WindowDisplay : public Display {
   int scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
-  int buttons_ = 0;
-  int heldReleases_ = 0;  // buttons released too soon: released at releaseDue_
-  Uint32 pressedAt_[3] = {};
-  Uint32 releaseDue_ = 0;
+  // A move, or the buttons after a press or a release, in the order they came.
+  struct PointerChange {
+    bool isMove;
+    int x, y, buttons;
+  };
+  std::deque<PointerChange> pendingPointer_;
+  int buttons_ = 0;        // the buttons as the program sees them
+  int queuedButtons_ = 0;  // the buttons once every pending change is shown
+  Uint32 buttonsChangedAt_ = 0;
   Uint32 lastInput_ = 0;  // when the player's last event came
   bool dirty_ = true;     // the window needs presenting whatever the picture does
   uint64_t shownVersion_ = 0;
@@ -233,10 +244,7 @@ void WindowDisplay::close() {
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // With the window gone no release can come: a button must not stay down.
-  if (takesInput_ && buttons_ != 0) {
-    buttons_ = heldReleases_ = 0;
-    driverSetButtons(0);
-  }
+  if (takesInput_) dropPointerChanges();
 }
 
 bool WindowDisplay::createTextures() {
@@ -259,7 +267,7 @@ void WindowDisplay::destroyTextures() {
 
 void WindowDisplay::poll(bool mayWait) {
   if (window_ == nullptr) return;
-  releaseHeldButtons();
+  applyDuePointerChanges();
   if (!mayWait) {
     drainEvents();
     presentIfDue();
@@ -281,7 +289,7 @@ Uint32 WindowDisplay::waitTimeout() const {
   // Just after a new second the polls of a loop that counts seconds run on
   // without waiting, so that it sees the second at once.
   const Uint32 intoSecond = msIntoSecond();
-  if (heldReleases_ != 0 || intoSecond < secondStartMs) return 0;
+  if (!pendingPointer_.empty() || intoSecond < secondStartMs) return 0;
   Uint32 timeout = std::min<Uint32>(waitMs, 1000 - intoSecond + 1);
   if (now - lastInput_ < activeMs) timeout = std::min<Uint32>(timeout, activeWaitMs);
   if (changePending()) {
@@ -292,11 +300,31 @@ Uint32 WindowDisplay::waitTimeout() const {
   return timeout;
 }
 
-void WindowDisplay::releaseHeldButtons() {
-  if (heldReleases_ == 0 || !SDL_TICKS_PASSED(SDL_GetTicks(), releaseDue_)) return;
-  buttons_ &= ~heldReleases_;
-  heldReleases_ = 0;
-  driverSetButtons(buttons_);
+// Shows the pending changes in order. A change of the buttons waits until their
+// present state has lasted its shortest time, and is the last change of its poll, so
+// that a release is read where its press was.
+void WindowDisplay::applyDuePointerChanges() {
+  while (!pendingPointer_.empty()) {
+    const PointerChange change = pendingPointer_.front();
+    if (change.isMove) {
+      driverMoveTo(change.x, change.y);
+      pendingPointer_.pop_front();
+      continue;
+    }
+    const Uint32 now = SDL_GetTicks();
+    if (now - buttonsChangedAt_ < shortestButtonStateMs) return;
+    buttons_ = change.buttons;
+    buttonsChangedAt_ = now;
+    driverSetButtons(buttons_);
+    pendingPointer_.pop_front();
+    return;
+  }
+}
+
+void WindowDisplay::dropPointerChanges() {
+  pendingPointer_.clear();
+  if (buttons_ != 0) driverSetButtons(0);
+  buttons_ = queuedButtons_ = 0;
 }
 
 void WindowDisplay::drainEvents() {
@@ -344,10 +372,7 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_CLOSE: endProgram(0);
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The release may happen elsewhere; a button must not stay down.
-      if (takesInput_ && buttons_ != 0) {
-        buttons_ = heldReleases_ = 0;
-        driverSetButtons(0);
-      }
+      if (takesInput_) dropPointerChanges();
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: interval_ = refreshInterval(); break;
@@ -397,8 +422,17 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   SDL_Rect box = letterbox(width, height);
-  driverMoveTo(floorDiv((windowX - box.x) * pictureWidth, box.w),
-               floorDiv((windowY - box.y) * pictureHeight, box.h));
+  const int x = floorDiv((windowX - box.x) * pictureWidth, box.w);
+  const int y = floorDiv((windowY - box.y) * pictureHeight, box.h);
+  // Behind a pending change of the buttons a move waits its turn; moves in a row
+  // leave only the last.
+  if (pendingPointer_.empty()) {
+    driverMoveTo(x, y);
+  } else if (pendingPointer_.back().isMove) {
+    pendingPointer_.back() = {true, x, y, 0};
+  } else {
+    pendingPointer_.push_back({true, x, y, 0});
+  }
 }
 
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
@@ -407,19 +441,12 @@ void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
   if (sdlButton == SDL_BUTTON_RIGHT) bit = 2;
   if (sdlButton == SDL_BUTTON_MIDDLE) bit = 4;
   if (bit == 0) return;
-  const int index = bit == 4 ? 2 : bit - 1;
-  const Uint32 now = SDL_GetTicks();
-  if (down) {
-    pressedAt_[index] = now;
-    heldReleases_ &= ~bit;
-    buttons_ |= bit;
-  } else if (now - pressedAt_[index] < shortestPressMs) {
-    heldReleases_ |= bit;
-    releaseDue_ = pressedAt_[index] + shortestPressMs;
-  } else {
-    buttons_ &= ~bit;
-  }
-  driverSetButtons(buttons_);
+  const int buttons = down ? queuedButtons_ | bit : queuedButtons_ & ~bit;
+  if (buttons == queuedButtons_) return;
+  if (down && pendingPointer_.size() >= pendingPointerLimit) return;
+  queuedButtons_ = buttons;
+  pendingPointer_.push_back({false, 0, 0, buttons});
+  applyDuePointerChanges();
 }
 
 // A window manager makes the window fullscreen. Without one the request would

@@ -109,6 +109,21 @@ done
 xdotool click 3
 expect_line "pointer 200 60 2"
 expect_line "pointer 200 60 0"
+# Clicks that follow each other quicker than a poll's press and release are each one
+# press and one release, in their order and at their places.
+xdotool click --repeat 3 --delay 12 1
+for _ in 1 2 3; do
+  expect_line "pointer 200 60 1"
+  expect_line "pointer 200 60 0"
+done
+# A release is read where its press was, before a move that came after it.
+xdotool click 1 mousemove --window "$wid" 400 300 click 1 mousemove --window "$wid" 300 216
+expect_line "pointer 200 60 1"
+expect_line "pointer 200 60 0"
+expect_line "pointer 266 83 0"
+expect_line "pointer 266 83 1"
+expect_line "pointer 266 83 0"
+expect_line "pointer 200 60 0"
 
 # Keys as DOS codes; extended keys as 0 and the scan code.
 xdotool type "aZ~ "
