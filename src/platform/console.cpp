@@ -84,6 +84,10 @@ void restoreOnEndingSignals() {
   for (int sig : endingSignals) {
     if (takenByDefault(sig)) handle(sig, restoreAndEnd);
   }
+  // The real-time signals end the program by default too.
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    if (takenByDefault(sig)) handle(sig, restoreAndEnd);
+  }
   if (takenByDefault(SIGTSTP)) handle(SIGTSTP, suspend);
   if (takenByDefault(SIGCONT)) handle(SIGCONT, resume);
 }

@@ -147,7 +147,9 @@ TEST(ConsoleTerminal, RawModeIsRestoredHoweverTheProgramEnds) {
                         {"hang-up", [] { raise(SIGHUP); }, SIGHUP},
                         {"broken pipe", [] { raise(SIGPIPE); }, SIGPIPE},
                         {"alarm", [] { raise(SIGALRM); }, SIGALRM},
-                        {"user signal", [] { raise(SIGUSR1); }, SIGUSR1}};
+                        {"user signal", [] { raise(SIGUSR1); }, SIGUSR1},
+                        {"real-time signal", [] { raise(SIGRTMIN + 3); }, SIGRTMIN + 3},
+                        {"last real-time signal", [] { raise(SIGRTMAX); }, SIGRTMAX}};
   for (const Case& c : cases) {
     Terminal terminal;
     ASSERT_TRUE(terminal.ready());
