@@ -23,7 +23,7 @@ bool active = false;
 bool observed = true;  // the program has polled since the last step
 std::deque<ScriptStep> queue;
 long long clockMs = 0;
-long long waitLeftMs = 0;  // a wait step that runs: the steps after it are held back
+long long waitLeftMs = 0;    // a wait step that runs: the steps after it are held back
 bool endGraceGiven = false;  // the second of polls after the last step
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
@@ -31,10 +31,30 @@ constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
 // passes at once, and a loop that counts clock seconds still sees each one.
 constexpr long long waitStrideMs = 20;
 
+// A text for a message: control bytes, bytes above 126, quotes and backslashes escaped.
+std::string quoted(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte >= 32 && byte <= 126) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+  return out;
+}
+
 // A snapshot that cannot be written ends the run: a test would compare a picture that is not there.
 void checkSnapshot(const std::string& path) {
   if (writeSnapshot(path)) return;
-  std::cerr << "crdmtcga: cannot write the snapshot " << path << '\n';
+  std::cerr << "crdmtcga: cannot write the snapshot \"" << quoted(path) << "\"\n";
   active = false;
   if (scriptEndThrows) throw ScriptEnded{};
   endProgram(snapshotFailedStatus);
@@ -83,26 +103,6 @@ constexpr NamedCode extendedNames[] = {{"up", 72},   {"down", 80}, {"left", 75},
                                        {"f3", 61},   {"f4", 62},   {"f5", 63},   {"f6", 64},
                                        {"f7", 65},   {"f8", 66},   {"f9", 67},   {"f10", 68}};
 constexpr NamedCode buttonNames[] = {{"left", 1}, {"right", 2}, {"middle", 4}, {"both", 3}};
-
-// A text for a message: control bytes, bytes above 126, quotes and backslashes escaped.
-std::string quoted(const std::string& text) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte >= 32 && byte <= 126) {
-      out += c;
-    } else {
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 15];
-    }
-  }
-  return out;
-}
 
 template <std::size_t N>
 bool lookUp(const NamedCode (&table)[N], std::string word, int& code) {
@@ -314,12 +314,12 @@ bool startScriptFromEnvironment(std::string& error) {
   if (path == nullptr || *path == '\0') return true;
   struct stat st {};
   if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = std::string("the input script ") + path + " is a directory";
+    error = "the input script \"" + quoted(path) + "\" is a directory";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = std::string("cannot read the input script ") + path;
+    error = "cannot read the input script \"" + quoted(path) + "\"";
     return false;
   }
   // Read in pieces up to the limit, so that an endless input is never stored.
@@ -329,14 +329,14 @@ bool startScriptFromEnvironment(std::string& error) {
     text.append(chunk, std::size_t(in.gcount()));
   }
   if (text.size() > maxScriptBytes) {
-    error = std::string("the input script ") + path + " is larger than " +
+    error = "the input script \"" + quoted(path) + "\" is larger than " +
             std::to_string(maxScriptBytes / (1024 * 1024)) + " MiB";
     return false;
   }
   std::vector<ScriptStep> steps;
   std::string why;
   if (!parseScript(text, steps, why)) {
-    error = std::string(path) + ": " + why;
+    error = "\"" + quoted(path) + "\": " + why;
     return false;
   }
   unsigned long long seed = 1;

@@ -38,9 +38,18 @@ TEST(ScriptInput, ASnapshotThatCannotBeWrittenSaysSoAndEndsWithItsOwnStatus) {
   dir.write("step", "snapshot " + dir.file("nowhere/shot.png") + "\nkey esc\n");
   ProgramRun run = runScript(dir.file("step"));
   EXPECT_EQ(run.status, snapshotFailedStatus);
-  EXPECT_NE(run.output.find("cannot write the snapshot " + dir.file("nowhere/shot.png")),
+  EXPECT_NE(run.output.find("cannot write the snapshot \"" + dir.file("nowhere/shot.png") + "\""),
             std::string::npos)
       << run.output;
+  // A control byte of the path reaches the message escaped, never raw.
+  dir.write("escape", "snapshot " +
+                          dir.file("nowhere/a\x1b"
+                                   "c.png") +
+                          "\nkey esc\n");
+  run = runScript(dir.file("escape"));
+  EXPECT_EQ(run.status, snapshotFailedStatus);
+  EXPECT_NE(run.output.find("nowhere/a\\x1bc.png\""), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
   dir.write("final", "key space\n");
   run = runScript(dir.file("final"), "CARDOMAT_SNAPSHOT=" + dir.path());
   EXPECT_EQ(run.status, snapshotFailedStatus);
