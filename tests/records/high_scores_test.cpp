@@ -1,6 +1,8 @@
 #include "records/high_scores.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -75,6 +77,34 @@ TEST_F(HighScoreFile, FirstMatchEverCreatesTheListWithNineteenFillers) {
   EXPECT_EQ(highScorePlace, 1);
   EXPECT_EQ(readFileBytes(scr), storedList(withFillers({quixEntry})));
   EXPECT_EQ(readFileBytes(scr).size(), 700u);
+}
+
+// Two games enter a hundred rising averages each in the same list: the list ends
+// with the twenty best of both, none lost to the other game's update.
+TEST_F(HighScoreFile, TwoGamesEnteringScoresAtOnceLoseNone) {
+  std::filesystem::remove(scr);
+  constexpr int rounds = 100;
+  auto game = [this](const char* name, int first) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      playerName = name;
+      for (int i = 0; i < rounds; ++i) {
+        playMatch(first + 2 * i, 4, 49);
+        updateHighScores();
+      }
+      _exit(0);
+    }
+    return pid;
+  };
+  const pid_t anna = game("ANNA", 2), bob = game("BOB", 1);
+  int status = 0;
+  waitpid(anna, &status, 0);
+  waitpid(bob, &status, 0);
+  const HighScoreList list = readHighScoreList(readFileBytes(scr));
+  std::vector<int> averages, best;
+  for (const std::string& entry : list.entries) averages.push_back(entryAverage(entry));
+  for (int average = 200; average > 180; --average) best.push_back(average);
+  EXPECT_EQ(averages, best);
 }
 
 TEST_F(HighScoreFile, NewEntryTakesTheMatchSettingsAndTheDate) {

@@ -214,6 +214,16 @@ TEST_F(OptionsFile, SaveWritesTheNineteenCharacterLine) {
   }
 }
 
+TEST_F(OptionsFile, SaveRemovesItsOwnLeftoverTemporaryFileOnly) {
+  writeFileBytes(dir.file(".CARDOMAT.CFG.a1B2c3"), "left by a game killed while it saved");
+  writeFileBytes(dir.file(".CARDOMAT.SCR.a1B2c3"), "another file's");
+  playerName = "QUIX";
+  saveSettings();
+  EXPECT_FALSE(fileExists(dir.file(".CARDOMAT.CFG.a1B2c3")));
+  EXPECT_TRUE(fileExists(dir.file(".CARDOMAT.SCR.a1B2c3")));
+  EXPECT_TRUE(fileExists(cfg));
+}
+
 TEST_F(OptionsFile, PointerThreeWithoutMouseIsWrittenBackAsThree) {
   writeFileBytes(cfg, "QUIX    100TFFFT355\r\n");
   mousePresent = false;
