@@ -119,20 +119,19 @@ void readCommandLine() {
   for (int i = 1; i <= n; ++i) applyCommandWord(paramstr(i));
 }
 
-void optionsProbe() {
-  const std::string path = savePath + optionsFileName;
+namespace {
+
+// True when the options file is there or can be made there.
+bool optionsFileCanBeKept(const std::string& path) {
   DosFile file;
   const int opened = openText(file, path);
   if (opened == ioOk) {
     closeFile(file);
-    return;
+    return true;
   }
   // Only a file that is not there is created and erased again: one that exists
   // but cannot be opened is left alone, and so is its directory.
-  if (opened != ioFileNotFound) {
-    savePath.clear();
-    return;
-  }
+  if (opened != ioFileNotFound) return false;
   ioChecks = false;
   ioResult();
   const int created = createText(file, path);
@@ -140,7 +139,17 @@ void optionsProbe() {
   if (created == ioOk) eraseFile(path);
   const bool failed = created != ioOk || ioResult() != ioOk;
   ioChecks = true;
-  if (failed) savePath.clear();
+  return !failed;
+}
+
+}  // namespace
+
+void optionsProbe() {
+  const std::string path = savePath + optionsFileName;
+  // Another game may be saving its options there: the probe writes only under the lock.
+  lockFile(path);
+  if (!optionsFileCanBeKept(path)) savePath.clear();
+  unlockFile();
 }
 
 void settleSavePath() {
