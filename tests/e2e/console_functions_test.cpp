@@ -1,11 +1,16 @@
 // The console functions of the first word and the start-up failures, byte for byte
 // as the real executable writes them.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_program.h"
@@ -232,6 +237,42 @@ TEST(StartFailures, AForcedAdapterStillOpensOnAMachineThatDetectsNone) {
       headless + " CARDOMAT_GRAPHICS_FAULT=detect=3 CARDOMAT_INPUT=" + dir.file("script"),
       "cga0 NODISK");
   EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// Started with its standard streams closed, the game puts /dev/null in their places
+// before it opens any file, so no record file can take one of them.
+TEST(StandardStreamsRun, ClosedStreamsAreOpenedOnNullAtStart) {
+  TempDir dir;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(99);
+    for (int fd = 0; fd <= 2; ++fd) close(fd);
+    setenv("CARDOMAT_VIDEO", "headless", 1);
+    execl(CARDOMAT_EXE, "crdmtcga", "NODISK", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  // The headless title waits for input that cannot come: the game stays up meanwhile.
+  std::vector<std::string> targets(3);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink(proc + "/exe", error);
+    if (error || exe != std::filesystem::canonical(CARDOMAT_EXE)) continue;  // not the game yet
+    bool all = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+      std::error_code error;
+      const std::string link = proc + "/fd/" + std::to_string(fd);
+      targets[std::size_t(fd)] = std::filesystem::read_symlink(link, error).string();
+      all = all && !error;
+    }
+    if (all) break;
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  for (int fd = 0; fd <= 2; ++fd) EXPECT_EQ(targets[std::size_t(fd)], "/dev/null") << "fd " << fd;
 }
 
 }  // namespace
