@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/letterbox.h"
 #include "platform/mouse.h"
 #include "platform/system.h"
 #include "platform/window_manager.h"
@@ -61,25 +62,7 @@ bool startVideo() {
   return true;
 }
 
-// The largest 4:3 rectangle centred in a width x height area, never smaller
-// than one pixel each way, so that every size of window maps the pointer.
-SDL_Rect letterbox(int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  SDL_Rect r;
-  if (width * 3 > height * 4) {
-    r.h = height;
-    r.w = height * 4 / 3;
-  } else {
-    r.w = width;
-    r.h = width * 3 / 4;
-  }
-  r.w = std::max(r.w, 1);
-  r.h = std::max(r.h, 1);
-  r.x = (width - r.w) / 2;
-  r.y = (height - r.h) / 2;
-  return r;
-}
+SDL_Rect sdlRect(const PictureBox& box) { return {box.x, box.y, box.w, box.h}; }
 
 // Milliseconds since the last whole second of the wall clock, which a wait
 // that counts clock seconds watches.
@@ -208,7 +191,7 @@ bool WindowDisplay::open() {
   int width = 960, height = 720;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    SDL_Rect fit = letterbox(std::min(width, usable.w), std::min(height, usable.h));
+    const PictureBox fit = letterbox(std::min(width, usable.w), std::min(height, usable.h));
     width = fit.w;
     height = fit.h;
   }
@@ -421,7 +404,7 @@ void WindowDisplay::handleText(const char* text) {
 void WindowDisplay::movePointer(int windowX, int windowY) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  SDL_Rect box = letterbox(width, height);
+  const PictureBox box = letterbox(width, height);
   const int x = floorDiv((windowX - box.x) * pictureWidth, box.w);
   const int y = floorDiv((windowY - box.y) * pictureHeight, box.h);
   // Behind a pending change of the buttons a move waits its turn; moves in a row
@@ -574,7 +557,7 @@ void WindowDisplay::drawPointer(uint32_t* pixels, int stride, const Uint32 (&col
 void WindowDisplay::scaleToWindow() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_Rect box = letterbox(width, height);
+  SDL_Rect box = sdlRect(letterbox(width, height));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RendererInfo info;
   bool targets = SDL_GetRendererInfo(renderer_, &info) == 0 &&
