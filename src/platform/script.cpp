@@ -241,6 +241,10 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
       error = where + why + ": \"" + quoted(line) + "\"";
       return false;
     }
+    if (steps.size() > maxScriptSteps) {
+      error = where + "more than " + std::to_string(maxScriptSteps) + " steps";
+      return false;
+    }
   }
   return true;
 }

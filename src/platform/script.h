@@ -20,6 +20,8 @@ inline constexpr int snapshotFailedStatus = 73;
 // The largest script file, and the longest line of one.
 inline constexpr std::size_t maxScriptBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t maxScriptLine = 4096;
+// The most steps a script may hold: a text step makes one of each character.
+inline constexpr std::size_t maxScriptSteps = 256 * 1024;
 
 // Thrown instead of ending the program when scriptEndThrows is set (tests).
 struct ScriptEnded {};

@@ -18,12 +18,17 @@ TEST(ScriptInput, AScriptTooLargeOrNoFileAtAllIsRefusedBeforeItIsStored) {
   std::filesystem::create_directory(dir.file("adir"));
   dir.write("long", "text " + std::string(maxScriptLine, 'a') + "\n");
   dir.write("large", std::string(maxScriptBytes + 1, '\n'));
+  std::string manySteps;
+  for (std::size_t n = 0; n <= maxScriptSteps; n += 4000)
+    manySteps += "text " + std::string(4000, 'a') + "\n";
+  dir.write("steps", manySteps);
   const struct {
     std::string script;
     const char* message;
   } cases[] = {{"/dev/zero", "is larger than 4 MiB"},
                {dir.file("large"), "is larger than 4 MiB"},
                {dir.file("long"), "line 1: longer than 4096 bytes"},
+               {dir.file("steps"), "line 66: more than 262144 steps"},
                {dir.file("adir"), "is a directory"},
                {dir.file("missing"), "cannot read the input script"}};
   for (const auto& c : cases) {
