@@ -34,9 +34,10 @@ constexpr Uint32 activeMs = 250;
 // program, while polls do not wait: every check of a screen's loop sees a press and
 // its release, however quick the click and however soon the next one comes.
 constexpr Uint32 shortestButtonStateMs = 50;
-// Changes of the pointer not yet shown to the program; beyond this many a press is
-// dropped, and then its release too. A release of a press taken always comes.
-constexpr std::size_t pendingPointerLimit = 64;
+// Changes of the pointer not yet shown to the program, which keep the program at most
+// some 0.4 s behind a flood of clicks; beyond this many a press is dropped, and then
+// its release too. A release of a press taken always comes.
+constexpr std::size_t pendingPointerLimit = 16;
 constexpr Uint32 secondStartMs = 3;
 constexpr int defaultRefreshRate = 60;
 constexpr int minimumWidth = 320, minimumHeight = 240;

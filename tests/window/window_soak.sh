@@ -69,17 +69,23 @@ while [ $sent -lt "$actions" ]; do
   done
 done
 
-# Windowed again at a known size, the pointer maps as before.
+# Windowed again at a known size, the pointer maps as before. A resize that crossed
+# the program's own return to its minimum size can leave SDL a size behind the
+# window until the next resize, so the size is given up to three times.
 [ $fullscreen -eq 1 ] && xdotool key F11
 sleep 0.3
-xdotool windowsize "$wid" 960 720
-sleep 0.3
-xdotool mousemove --window "$wid" 300 216
 last=
-for _ in $(seq 50); do
-  last=$(grep '^pointer' "$work/out" | tail -n 1)
-  [ "$last" = "pointer 200 60 0" ] && break
-  sleep 0.1
+for _ in 1 2 3; do
+  xdotool windowsize "$wid" 961 721
+  sleep 0.2
+  xdotool windowsize "$wid" 960 720
+  sleep 0.3
+  xdotool mousemove --window "$wid" 299 216 mousemove --window "$wid" 300 216
+  for _ in $(seq 20); do
+    last=$(grep '^pointer' "$work/out" | tail -n 1)
+    [ "$last" = "pointer 200 60 0" ] && break 2
+    sleep 0.1
+  done
 done
 [ "$last" = "pointer 200 60 0" ] || die "the pointer no longer maps after the soak: $last (window $(xdotool getwindowgeometry "$wid" | tr -s " \n" " "))"
 
