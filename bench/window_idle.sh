@@ -91,7 +91,7 @@ measure_timed() {
 
 echo "== window waiting for input, Xvfb 1280x1024, window 960x720"
 measure_idle "window probe (pointer and key polling)" "$build/window_probe" 60
-measure_idle "crdmtcga first screen" "$build/crdmtcga"
+measure_idle "crdmtcga first screen" "$build/crdmtcga" NODISK  # writes nothing here
 measure_reaction
 measure_timed
 
