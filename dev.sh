@@ -35,16 +35,64 @@ build() {
   cmake --build "$dir" -j"$(cores)"
 }
 
-# Runs ctest in a build directory and adds its number of tests to the total.
+# The test command runs every step, even after one fails, and reports each: a step's
+# tests (a ctest run's tests, or 1 for a script) count as passed or as failed.
 passed=0
-run_ctest() {
-  local dir=$1 timeout=$2 log
+failed=0
+steps_passed=()
+steps_failed=()
+
+# Records a step's result: step_done NAME STATUS PASSED FAILED
+step_done() {
+  local name=$1 status=$2
+  passed=$((passed + $3))
+  failed=$((failed + $4))
+  if [ "$status" -eq 0 ]; then
+    steps_passed+=("$name")
+  else
+    steps_failed+=("$name")
+    echo "== FAILED: $name (status $status)"
+  fi
+}
+
+# Runs a script or command as one step: step NAME COMMAND...
+step() {
+  local name=$1 status=0
+  shift
+  echo "== $name"
+  "$@" || status=$?
+  if [ "$status" -eq 0 ]; then step_done "$name" 0 1 0; else step_done "$name" "$status" 0 1; fi
+}
+
+# Builds a directory and runs its ctest as one step, counting its tests:
+#   ctest_step NAME DIR TIMEOUT CMAKE_ARGS...
+ctest_step() {
+  local name=$1 dir=$2 timeout=$3 log status=0 ran=0 bad=0
+  shift 3
+  echo "== $name"
+  if ! build "$dir" "$@"; then
+    step_done "$name" 1 0 1
+    return
+  fi
   log=$(mktemp)
-  (cd "$dir" && ctest --output-on-failure -j"$(cores)" --timeout "$timeout") | tee "$log"
-  local count
-  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+  (cd "$dir" && ctest --output-on-failure -j"$(cores)" --timeout "$timeout") | tee "$log" ||
+    status=$?
+  ran=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\2/p' "$log")
+  bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$log")
   rm -f "$log"
-  passed=$((passed + ${count:-0}))
+  ran=${ran:-0}
+  bad=${bad:-0}
+  # A run that failed without a summary (a crash of ctest itself) counts as one failure.
+  if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; fi
+  step_done "$name" "$status" $((ran - bad < 0 ? 0 : ran - bad)) "$bad"
+}
+
+summary() {
+  echo
+  echo "steps passed (${#steps_passed[@]}): ${steps_passed[*]:-none}"
+  echo "steps failed (${#steps_failed[@]}): ${steps_failed[*]:-none}"
+  echo "all: $passed passed, $failed failed"
+  [ "${#steps_failed[@]}" -eq 0 ]
 }
 
 # Each command keeps its own build directory, so no command inherits another's cache.
@@ -52,25 +100,18 @@ run_ctest() {
 test_build() { build build-test -DCARDOMAT_WERROR=ON; }
 
 run_tests() {
-  test_build
-  run_ctest build-test 300
-  build build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON \
-    -DCARDOMAT_BENCH=OFF
-  run_ctest build-sanitize 600
+  ctest_step "unit tests (g++)" build-test 300 -DCARDOMAT_WERROR=ON
+  ctest_step "unit tests (clang, sanitizers)" build-sanitize 600 -DCMAKE_CXX_COMPILER=clang++ \
+    -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON -DCARDOMAT_BENCH=OFF
+  step tests/install/install_test.sh bash tests/install/install_test.sh "$PWD/build-test"
   local script
-  echo "== tests/install/install_test.sh"
-  bash tests/install/install_test.sh "$PWD/build-test"
-  passed=$((passed + 1))
-  for script in tests/window/*.sh fuzz/*.sh; do
-    [ -e "$script" ] || continue
-    echo "== $script"
-    case "$script" in
-      fuzz/*) bash "$script" ;;
-      *) bash "$script" "$PWD/build-test" "$PWD/build-sanitize" ;;
-    esac
-    passed=$((passed + 1))
+  for script in tests/window/*.sh; do
+    step "$script" bash "$script" "$PWD/build-test" "$PWD/build-sanitize"
   done
-  echo "all: $passed passed, 0 failed"
+  for script in fuzz/*.sh; do
+    step "$script" bash "$script"
+  done
+  summary
 }
 
 case "${1:-}" in
