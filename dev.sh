@@ -26,7 +26,8 @@ install_missing() {
   fi
 }
 
-cores() { nproc 2>/dev/null || echo 2; }
+# CARDOMAT_JOBS limits the parallel jobs of builds and test runs (default: every core).
+cores() { echo "${CARDOMAT_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 build() {
   local dir=$1

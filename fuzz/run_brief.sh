@@ -10,7 +10,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCARDOMAT_FUZZ=ON -DCARDOMA
   -DCARDOMAT_WERROR=ON >/dev/null
 targets=()
 for src in fuzz/*.cpp; do targets+=("$(basename "${src%.cpp}")"); done
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"${CARDOMAT_JOBS:-$(nproc)}" --target "${targets[@]}"
 for target in "${targets[@]}"; do
   corpus=$(mktemp -d)
   echo "fuzzing $target for ${seconds}s"
