@@ -1,5 +1,8 @@
 #include "platform/display.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +11,17 @@
 namespace {
 
 std::unique_ptr<Display> active;
+
+// A wait for an event sleeps at most this long: an event ends it at once, and
+// nothing else changes the screen but the clock, whose next second ends it too.
+constexpr int waitMs = 55;
+// For a while after the player's last event a screen polls at a quick pace, so
+// that a check several polls into its loop still sees the event soon.
+constexpr int activeWaitMs = 2;
+constexpr int activeMs = 250;
+// Just after a new second the polls of a loop that counts seconds run on
+// without waiting, so that it sees the second at once.
+constexpr int secondStartMs = 3;
 
 // The framebuffer alone: nothing to show, no events. A wait for input that
 // can never come rests instead of spinning.
@@ -22,6 +36,21 @@ class HeadlessDisplay : public Display {
 };
 
 }  // namespace
+
+int restBeforeNextEvent(bool pointerPending, int msSinceInput, int msUntilPresent) {
+  const int intoSecond = msIntoSecond();
+  if (pointerPending || intoSecond < secondStartMs) return 0;
+  int rest = std::min(waitMs, 1000 - intoSecond + 1);
+  if (msSinceInput < activeMs) rest = std::min(rest, activeWaitMs);
+  if (msUntilPresent >= 0) rest = std::min(rest, msUntilPresent);
+  return rest;
+}
+
+int msIntoSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int>(now.tv_nsec / 1000000);
+}
 
 bool headlessVideo() {
   const char* video = std::getenv("CARDOMAT_VIDEO");

@@ -17,6 +17,15 @@ class Display {
   virtual void setTakesInput(bool takesInput) = 0;
 };
 
+// How long a display's poll that may wait rests when no event is queued, in ms: at most
+// some 55 ms, and only until just past the wall clock's next second, which a wait that
+// counts clock seconds watches; 2 ms while the player was active in the last 250 ms;
+// until a held-back picture is due (msUntilPresent, -1 for none); not at all while a
+// pointer change waits or in the first 3 ms of a second.
+int restBeforeNextEvent(bool pointerPending, int msSinceInput, int msUntilPresent);
+// Milliseconds since the last whole second of the wall clock.
+int msIntoSecond();
+
 // CARDOMAT_VIDEO=headless selects the headless display.
 bool headlessVideo();
 // Whether a window can be opened here (a display server answers).
