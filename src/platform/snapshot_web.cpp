@@ -1,0 +1,44 @@
+// Snapshots in the browser build: the page keeps each picture as a PNG under its
+// name (Module.snapshots, a data URL each), since a page writes no files of its own.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics.h"
+
+namespace {
+
+EM_JS(bool, keepSnapshot, (const char* name, const uint8_t* rgba, int width, int height), {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const pixels = new Uint8ClampedArray(HEAPU8.slice(rgba, rgba + width * height * 4));
+  canvas.getContext('2d').putImageData(new ImageData(pixels, width), 0, 0);
+  Module.snapshots = Module.snapshots || {};
+  Module.snapshots[UTF8ToString(name)] = canvas.toDataURL('image/png');
+  return true;
+});
+
+}  // namespace
+
+bool writeSnapshot(const std::string& path) { return writeSnapshot(path, currentMode()); }
+
+bool writeSnapshot(const std::string& path, int paletteMode) {
+  const std::vector<uint8_t>& pixels = framebuffer();
+  std::vector<uint8_t> rgba(pixels.size() * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Rgb c = paletteColour(paletteMode, pixels[i]);
+    rgba[i * 4] = c.r;
+    rgba[i * 4 + 1] = c.g;
+    rgba[i * 4 + 2] = c.b;
+    rgba[i * 4 + 3] = 255;
+  }
+  return keepSnapshot(path.c_str(), rgba.data(), screenWidth, screenHeight);
+}
+
+// The page reads no snapshot files.
+bool readSnapshot(const std::string& /*path*/, int /*paletteMode*/, std::vector<uint8_t>& pixels) {
+  pixels.clear();
+  return false;
+}
