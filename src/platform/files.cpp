@@ -360,7 +360,11 @@ void eraseFile(const std::string& dosPath) {
     ioFailure(ioAccessDenied);
     return;
   }
-  if (unlink(path.c_str()) != 0) ioFailure(ioCodeFor(errno));
+  if (unlink(path.c_str()) != 0) {
+    ioFailure(ioCodeFor(errno));
+    return;
+  }
+  syncDirectory(directoryOf(path));  // the file is gone on the disk too, as a write is there
 }
 
 void lockFile(const std::string& dosPath) {
