@@ -360,11 +360,7 @@ void eraseFile(const std::string& dosPath) {
     ioFailure(ioAccessDenied);
     return;
   }
-  if (unlink(path.c_str()) != 0) {
-    ioFailure(ioCodeFor(errno));
-    return;
-  }
-  syncDirectory(directoryOf(path));  // the file is gone on the disk too, as a write is there
+  if (unlink(path.c_str()) != 0) ioFailure(ioCodeFor(errno));
 }
 
 void lockFile(const std::string& dosPath) {

@@ -64,7 +64,6 @@ void writeByte(DosFile& file, unsigned char byte);
 // file's permissions (a new file gets 0666 less the umask); the directory is
 // synced after the rename.
 void closeFile(DosFile& file);
-// Erases the file; its directory is synced afterwards, as after a write.
 void eraseFile(const std::string& dosPath);
 
 // An advisory lock on the file's directory for a whole read-change-write of the
