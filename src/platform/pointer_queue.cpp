@@ -7,19 +7,29 @@
 void PointerQueue::move(int x, int y) {
   if (pending_.empty()) {
     driverMoveTo(x, y);
-  } else if (pending_.back().isMove) {
-    pending_.back() = {true, x, y, 0};
+    return;
+  }
+  const Change* lastMove = nullptr;
+  for (const Change& change : pending_) {
+    if (change.isMove) lastMove = &change;
+  }
+  const bool there = lastMove != nullptr ? lastMove->x == x && lastMove->y == y
+                                         : mouseDriver.x == x && mouseDriver.y == y;
+  if (there) return;
+  if (pending_.back().isMove) {
+    pending_.back() = {true, x, y, 0, false};
   } else {
-    pending_.push_back({true, x, y, 0});
+    pending_.push_back({true, x, y, 0, false});
   }
 }
 
 void PointerQueue::setButton(int bit, bool down, uint32_t now) {
   const int buttons = down ? queuedButtons_ | bit : queuedButtons_ & ~bit;
   if (buttons == queuedButtons_) return;
-  if (down && pending_.size() >= pendingPointerLimit) return;
+  if (down && pendingPresses_ >= pendingPressLimit) return;
   queuedButtons_ = buttons;
-  pending_.push_back({false, 0, 0, buttons});
+  pending_.push_back({false, 0, 0, buttons, down});
+  if (down) ++pendingPresses_;
   applyDue(now);
 }
 
@@ -35,6 +45,7 @@ void PointerQueue::applyDue(uint32_t now) {
     buttons_ = change.buttons;
     buttonsChangedAt_ = now;
     driverSetButtons(buttons_);
+    if (change.press) --pendingPresses_;
     pending_.pop_front();
     return;
   }
@@ -42,6 +53,7 @@ void PointerQueue::applyDue(uint32_t now) {
 
 void PointerQueue::drop() {
   pending_.clear();
+  pendingPresses_ = 0;
   if (buttons_ != 0) driverSetButtons(0);
   buttons_ = queuedButtons_ = 0;
 }

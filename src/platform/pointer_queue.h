@@ -11,14 +11,16 @@
 // until their present state has lasted shortestButtonStateMs, and is the last change of
 // its poll, so that every check of a screen's loop sees a press and its release, however
 // quick the click and however soon the next one comes, and a release is read where its
-// press was. Beyond pendingPointerLimit waiting changes a press is dropped, and then its
-// release too, which keeps the program at most some 0.4 s behind a flood of clicks.
+// press was. Up to pendingPressLimit presses wait, so a burst of that many clicks is all
+// seen; beyond it a press is dropped, and then its release too, which keeps the program
+// at most some 1.6 s behind a flood of clicks.
 class PointerQueue {
  public:
   static constexpr uint32_t shortestButtonStateMs = 50;
-  static constexpr std::size_t pendingPointerLimit = 16;
+  static constexpr int pendingPressLimit = 16;
 
-  // A move in driver units; moves in a row behind a change of the buttons leave the last.
+  // A move in driver units; behind a change of the buttons a move waits its turn, and
+  // moves in a row leave only the last. A move to where the pointer goes already is none.
   void move(int x, int y);
   // A button (bit 0 left, 1 right, 2 middle) pressed or released at now (milliseconds).
   void setButton(int bit, bool down, uint32_t now);
@@ -32,8 +34,10 @@ class PointerQueue {
   struct Change {
     bool isMove;
     int x, y, buttons;
+    bool press;  // a button went down
   };
   std::deque<Change> pending_;
+  int pendingPresses_ = 0;
   int buttons_ = 0;        // the buttons as the program sees them
   int queuedButtons_ = 0;  // the buttons once every pending change is shown
   uint32_t buttonsChangedAt_ = 0;
