@@ -32,12 +32,14 @@ constexpr double longestWithoutYieldMs = 100;
 // buffer drops keys.
 constexpr std::size_t eventQueueLimit = 1024;
 
-// The picture and the pointer, drawn into the canvases.
+// The picture and the pointer, drawn into the canvases. (JavaScript, which clang-format
+// would take for C++.)
+// clang-format off
 EM_JS(bool, pageHasCanvas, (), { return !!document.getElementById('screen'); });
 
 EM_JS(void, showScreen, (const uint8_t* rgba, int width, int height), {
   const canvas = document.getElementById('screen');
-  if (canvas.width != = width || canvas.height != = height) {
+  if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
   }
@@ -57,38 +59,30 @@ EM_JS(void, showPointerImage, (const uint8_t* rgba, int left, int top, bool show
 // The canvas's place on the page, in CSS pixels: left, top, width, height.
 EM_JS(void, screenBox, (double* box), {
   const r = document.getElementById('screen').getBoundingClientRect();
-  HEAPF64.set([ r.left, r.top, r.width, r.height ], box >> 3);
+  HEAPF64.set([r.left, r.top, r.width, r.height], box >> 3);
 });
 
 EM_JS(void, toggleFullscreen, (), {
   if (document.fullscreenElement) {
-    document.exitFullscreen().catch(() = > {});
+    document.exitFullscreen().catch(() => {});
   } else {
     const game = document.getElementById('game');
-    if (game && game.requestFullscreen) game.requestFullscreen().catch(() = > {});
+    if (game && game.requestFullscreen) game.requestFullscreen().catch(() => {});
   }
 });
 
 // Rests until an event comes or ms have passed, the page running meanwhile.
 EM_ASYNC_JS(void, restForEvent, (int ms), {
-  await new Promise(resolve = > {
-    const timer = setTimeout(() = >
-                                  {
-                                    Module.wakeDisplay = null;
-                                    resolve();
-                                  },
-                             ms);
-    Module.wakeDisplay = () = > {
-      clearTimeout(timer);
-      Module.wakeDisplay = null;
-      resolve();
-    };
+  await new Promise(resolve => {
+    const timer = setTimeout(() => { Module.wakeDisplay = null; resolve(); }, ms);
+    Module.wakeDisplay = () => { clearTimeout(timer); Module.wakeDisplay = null; resolve(); };
   });
 });
 
 EM_JS(void, wakeDisplay, (), {
   if (Module.wakeDisplay) Module.wakeDisplay();
 });
+// clang-format on
 
 uint32_t nowMs() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(bool, keepSnapshot, (const char* name, const uint8_t* rgba, int width, int height), {
   const canvas = document.createElement('canvas');
   canvas.width = width;
@@ -19,6 +20,7 @@ EM_JS(bool, keepSnapshot, (const char* name, const uint8_t* rgba, int width, int
   Module.snapshots[UTF8ToString(name)] = canvas.toDataURL('image/png');
   return true;
 });
+// clang-format on
 
 }  // namespace
 

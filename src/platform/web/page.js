@@ -70,6 +70,19 @@
     });
   }
 
+  // IndexedDB takes a file again only when its time differs from the one it holds; two
+  // writes within a millisecond would leave the first. Every completed write of the game
+  // ends in a rename: the file it puts in place gets a time of its own.
+  function stampEveryWrite() {
+    const rename = FS.rename;
+    let last = 0;
+    FS.rename = (from, to) => {
+      rename(from, to);
+      last = Math.max(Date.now(), last + 1);
+      FS.utime(to, last, last);
+    };
+  }
+
   // VIEW finds the documentation beside the program, as an installed game's.
   async function loadDocumentation() {
     FS.mkdirTree(documentationDirectory);
@@ -137,6 +150,7 @@
     withLock(async () => {
       try {
         await loadSaveDirectory();
+        stampEveryWrite();
         const loaded = await Promise.all([loadScript(), loadDocumentation()]);
         if (!loaded[0]) {
           ended(64);

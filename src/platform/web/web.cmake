@@ -25,21 +25,21 @@ set(WEB_LINK_OPTIONS
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     --pre-js ${WEB_DIR}/page.js)
 
-# A program of the site, with its page: web_program(TARGET SOURCE... DIR)
-function(web_program target dir)
+# A program with its page: web_program(TARGET DIR PAGE SOURCE...)
+function(web_program target dir page)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE cardomat)
   target_link_options(${target} PRIVATE ${WEB_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${dir}
                         LINK_DEPENDS ${WEB_DIR}/page.js)
   set(PROGRAM ${target})
-  configure_file(${WEB_DIR}/index.html ${dir}/index.html @ONLY)
+  configure_file(${WEB_DIR}/index.html ${dir}/${page} @ONLY)
 endfunction()
 
-web_program(crdmtcga ${SITE_DIR} src/start/main.cpp)
+web_program(crdmtcga ${SITE_DIR} index.html src/start/main.cpp)
 configure_file(doc/CRDMTCGA.DOC ${SITE_DIR}/CRDMTCGA.DOC COPYONLY)
 configure_file(${HOST_GENERATED}/icons/32x32/cardomat.png ${SITE_DIR}/cardomat.png COPYONLY)
 configure_file(${HOST_GENERATED}/icons/256x256/cardomat.png ${SITE_DIR}/cardomat-256.png COPYONLY)
 
 # The window test's probe in a page of its own, for the browser tests (not part of the site).
-web_program(window_probe ${CMAKE_BINARY_DIR}/probe tests/window/window_probe.cpp)
+web_program(window_probe ${CMAKE_BINARY_DIR}/probe probe.html tests/window/window_probe.cpp)
