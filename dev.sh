@@ -143,6 +143,8 @@ run_tests() {
   for script in fuzz/*.sh; do
     step "$script" bash "$script"
   done
+  step "browser build" build_web
+  step tests/web/web_test.sh bash tests/web/web_test.sh "$PWD/build-test" "$PWD/build-web"
   summary
 }
 
@@ -154,7 +156,7 @@ case "${1:-}" in
     exec ./build-run/crdmtcga "${@:2}"
     ;;
   test)
-    install_missing
+    install_missing $(web_packages)
     run_tests
     ;;
   quick)
