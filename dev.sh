@@ -178,8 +178,9 @@ case "${1:-}" in
     ls "$out"
     ;;
   bench)
-    install_missing
+    install_missing $(web_packages)
     build build-bench -DCMAKE_BUILD_TYPE=Release
+    build_web
     ./build-bench/cardomat_bench
     for script in bench/*.sh; do [ -e "$script" ] && bash "$script" "$PWD/build-bench"; done
     ;;

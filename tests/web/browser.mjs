@@ -73,7 +73,7 @@ export async function openPage(session, address = 'index.html') {
   page.on('console', message => page.printed.push(message.text()));
   page.on('pageerror', error => page.printed.push('page error: ' + error.message));
   await page.setViewport({ width: 960, height: 720 });
-  await page.goto(session.base + address);
+  await page.goto(/^[a-z]+:/.test(address) ? address : session.base + address);
   return page;
 }
 
