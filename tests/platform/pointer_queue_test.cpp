@@ -15,6 +15,11 @@ class PointerQueueTest : public GameTest {
   // What the program reads at now: "x y state", the queue's due changes shown first.
   std::string readAt(uint32_t now) {
     queue.applyDue(now);
+    return read();
+  }
+
+  // What the program reads within the poll.
+  std::string read() {
     int x = 0, y = 0;
     readPointer(x, y);
     return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(buttonState);
@@ -39,6 +44,7 @@ class PointerQueueTest : public GameTest {
 // The first press of the burst is shown at once; sixteen more wait, and one beyond is dropped.
 TEST_F(PointerQueueTest, SixteenWaitingClicksAreAllSeenAndOneMoreIsDropped) {
   queue.move(200, 60);
+  queue.applyDue(1000);  // the next poll
   for (int click = 0; click < 18; ++click) {
     queue.move(200, 60);
     queue.setButton(1, true, 1000);
@@ -52,8 +58,9 @@ TEST_F(PointerQueueTest, SixteenWaitingClicksAreAllSeenAndOneMoreIsDropped) {
   EXPECT_EQ(readsUntilEmpty(1000), expected);
 }
 
-TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndAReleaseIsReadWhereItsPressWas) {
+TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndIsReadWhereItsPointerWas) {
   queue.move(100, 50);
+  queue.applyDue(1000);            // the next poll
   queue.setButton(1, true, 1000);  // shown at once: the buttons were still long enough
   queue.setButton(1, false, 1001);
   queue.move(300, 90);
@@ -63,9 +70,28 @@ TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndAReleaseIsReadWhe
   EXPECT_EQ(readAt(1002), "100 50 1");
   EXPECT_EQ(readAt(1000 + PointerQueue::shortestButtonStateMs - 1), "100 50 1");
   EXPECT_EQ(readAt(1000 + PointerQueue::shortestButtonStateMs), "100 50 0");
-  EXPECT_EQ(readAt(1000 + 2 * PointerQueue::shortestButtonStateMs), "310 95 2");
-  EXPECT_EQ(readAt(1000 + 3 * PointerQueue::shortestButtonStateMs), "310 95 0");
+  // However late the next poll comes, the move is read before the press at its place.
+  EXPECT_EQ(readAt(1000 + 5 * PointerQueue::shortestButtonStateMs), "310 95 0");
+  EXPECT_EQ(readAt(1000 + 5 * PointerQueue::shortestButtonStateMs + 1), "310 95 2");
+  EXPECT_EQ(readAt(1000 + 6 * PointerQueue::shortestButtonStateMs), "310 95 2");
+  EXPECT_EQ(readAt(1000 + 6 * PointerQueue::shortestButtonStateMs + 1), "310 95 0");
   EXPECT_TRUE(queue.empty());
+}
+
+// A move and a press that come in one poll: the program reads the move first, and the
+// press in the next poll. A press where the pointer is comes at once.
+TEST_F(PointerQueueTest, APressAfterAMoveInOnePollComesInTheNextPoll) {
+  queue.applyDue(1000);
+  queue.move(100, 50);
+  queue.setButton(1, true, 1000);
+  EXPECT_EQ(read(), "100 50 0");
+  EXPECT_EQ(readAt(1001), "100 50 1");
+  queue.setButton(1, false, 1001);
+  EXPECT_EQ(readAt(1051), "100 50 0");
+  queue.applyDue(1200);
+  queue.move(100, 50);
+  queue.setButton(1, true, 1200);
+  EXPECT_EQ(read(), "100 50 1");
 }
 
 TEST_F(PointerQueueTest, DropForgetsWhatWaitsAndReleasesAHeldButton) {
