@@ -127,6 +127,31 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
   }
 });
 
+// IndexedDB takes a file again only when its time differs: with the page's clock stopped,
+// every write comes in the same millisecond.
+test('two saves in the same millisecond both reach the browser\'s store', async () => {
+  const script = 'key o\nwait 1\nkey b\nclick 500 181\nwait 1\nkey +\nclick 500 181\nwait 1\n';
+  const native = nativeRun(script);
+  const scripts = tempDir('scripts');
+  fs.writeFileSync(path.join(scripts, 'saves.txt'), script);
+  try {
+    await withBrowser(async session => {
+      const page = await session.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        const now = Date.now();
+        Date.now = () => now;
+      });
+      await page.goto(session.base + 'index.html?script=saves.txt');
+      assert.equal(await waitForExit(page), 86);
+      const kept = await keptFiles(page);
+      assert.equal(kept['CARDOMAT.CFG'].toString('latin1'),
+        native.files['CARDOMAT.CFG'].toString('latin1'));
+    }, [scripts]);
+  } finally {
+    fs.rmSync(scripts, { recursive: true, force: true });
+  }
+});
+
 test('a script outside the site\'s folder is refused, a missing one as the program does', async () => {
   await withBrowser(async session => {
     for (const [name, printed] of [['../etc/passwd', /must be a file of the site/],
