@@ -4,11 +4,9 @@
 
 namespace {
 
-// The glyphs beside the bitmap font's, eight to a band as there: each string is one
-// pixel row of eight glyphs, eight columns each, '#' for ink, a space between glyphs.
-// The box-drawing lines run through column 3 and row 3 (single) or columns 2 and 4 and
-// rows 2 and 4 (double), so that neighbouring cells join.
-constexpr int glyphsPerBand = 8;
+// The glyphs beside the bitmap font's, in bands of eight as there. The box-drawing
+// lines run through column 3 and row 3 (single) or columns 2 and 4 and rows 2 and 4
+// (double), so that neighbouring cells join.
 
 // Codes 0..31.
 constexpr int controlBandCount = 4;
@@ -205,26 +203,9 @@ constexpr const char* upperBands[upperBandCount * bitmapCell] = {
     "........ ........ ........ ....##.. ........ ........ ........ ........",
 };
 
-constexpr int length(const char* text) {
-  int n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
-}
-
-constexpr bool wellFormed(const char* const* rows, int count, int glyphs) {
-  for (int i = 0; i < count; ++i) {
-    if (length(rows[i]) != glyphs * (bitmapCell + 1) - 1) return false;
-  }
-  return true;
-}
-static_assert(wellFormed(controlBands, controlBandCount* bitmapCell, glyphsPerBand));
-static_assert(wellFormed(houseRows, bitmapCell, 1));
-static_assert(wellFormed(upperBands, upperBandCount* bitmapCell, glyphsPerBand));
-
-bool bandPixel(const char* const* bands, int index, int col, int row) {
-  const char* rowText = bands[(index / glyphsPerBand) * bitmapCell + row];
-  return rowText[(index % glyphsPerBand) * (bitmapCell + 1) + col] == '#';
-}
+static_assert(bandsWellFormed(controlBands, 32));
+static_assert(bandsWellFormed(houseRows, 1));
+static_assert(bandsWellFormed(upperBands, 128));
 
 }  // namespace
 
@@ -232,6 +213,6 @@ bool pcGlyphPixel(unsigned char code, int col, int row) {
   if (col < 0 || col >= bitmapCell || row < 0 || row >= bitmapCell) return false;
   if (code < 32) return bandPixel(controlBands, code, col, row);
   if (code < 127) return bitmapGlyphPixel(code, col, row);
-  if (code == 127) return houseRows[row][col] == '#';
+  if (code == 127) return bandPixel(houseRows, 0, col, row);
   return bandPixel(upperBands, code - 128, col, row);
 }
