@@ -26,21 +26,15 @@ status=0
 # The share of one core and the wake-ups a second of $pid over the next SECONDS.
 #   report NAME SECONDS
 report() {
-  local name=$1 span=$2 before after start end woke_before woke_after
-  woke_before=$(wakeups "$pid")
-  before=$(cpu_ns "$pid") && start=$(date +%s%N)
-  sleep "$span"
-  after=$(cpu_ns "$pid") && end=$(date +%s%N)
-  woke_after=$(wakeups "$pid")
-  if [ -z "$before" ] || [ -z "$after" ] || [ -z "$woke_after" ]; then
-    echo "$name: ended before it could be measured" >&2
+  local figures
+  if ! figures=$(span_figures "$pid" "$2"); then
+    echo "$1: ended before it could be measured" >&2
     status=1
     return
   fi
-  awk -v name="$name" -v cpu=$((after - before)) -v wall=$((end - start)) \
-    -v woke=$((woke_after - woke_before)) 'BEGIN {
+  echo "$figures" | awk -v name="$1" '{
       printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting), %.1f wake-ups a second\n",
-             name, 100 * cpu / wall, cpu / 1e6, wall / 1e9, woke / (wall / 1e9) }'
+             name, 100 * $1 / $2, $1 / 1e6, $2 / 1e9, $3 / ($2 / 1e9) }'
 }
 
 # Starts the game with standard output into a file, so that the window is its text screen.
