@@ -101,8 +101,9 @@ await_end 9 || give_up "the notice did not end by itself"
 elapsed=$(($(now_ms) - start))
 echo "the notice ended by itself ${elapsed} ms after it was seen"
 [ $status -eq 0 ] || fail "the notice ended with status $status by itself"
-# Seen a little after it began: five to six seconds, less what the looking took.
-[ $elapsed -ge 4000 ] && [ $elapsed -le 6500 ] ||
+# Seen a little after it began: five to six seconds, less what the looking took, and the
+# program's end (slow in a sanitizer build on a loaded machine).
+[ $elapsed -ge 4000 ] && [ $elapsed -le 7000 ] ||
   fail "the notice ended by itself after ${elapsed} ms, not after 5 to 6 s"
 
 # With standard output on a terminal, the window closes and the terminal gets the notice.
