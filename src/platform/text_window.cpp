@@ -46,7 +46,8 @@ void noteTextShown() {
 }
 
 void holdTextForReader() {
-  // Closing the window ends the program from within a poll: by then the text was seen.
+  // Closing the window ends the program from within a poll: at any other time that poll
+  // means the text was seen, and during the hold this guard lets the end go through.
   static bool holding = false;
   if (holding || !textUnseen()) return;
   holding = true;
