@@ -1,4 +1,5 @@
-// The page's display in the browser build: the 320x200 picture in the canvas #screen,
+// The page's display in the browser build: the 320x200 picture in the canvas #screen
+// (the text screen's 640x200 once graphics is closed),
 // the game's pointer on the canvas #pointer over it (640x200, a mask bit half a screen
 // pixel wide), and the page's keys, mouse buttons and touches, by emscripten's HTML5
 // API, into the key buffer and the mouse driver as the window's events go there.
@@ -19,6 +20,7 @@
 #include "platform/mouse.h"
 #include "platform/pointer_queue.h"
 #include "platform/system.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -83,6 +85,13 @@ EM_JS(void, wakeDisplay, (), {
   if (Module.wakeDisplay) Module.wakeDisplay();
 });
 // clang-format on
+
+void setPixel(uint8_t* rgba, const Rgb& colour) {
+  rgba[0] = colour.r;
+  rgba[1] = colour.g;
+  rgba[2] = colour.b;
+  rgba[3] = 255;
+}
 
 uint32_t nowMs() { return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now())); }
 
@@ -172,6 +181,8 @@ class WebDisplay : public Display {
   bool changePending() const;
   void presentIfDue();
   void present();
+  void presentGraphics();
+  void presentText();
   void yieldIfLong();
   static void presentLast();
 
@@ -185,9 +196,12 @@ class WebDisplay : public Display {
   uint64_t shownVersion_ = 0;
   int shownMode_ = -1;
   PointerLook shownPointer_;
+  bool shownGraphics_ = false;  // the picture shown is graphics', not the text screen's
+  uint64_t shownTextVersion_ = 0;
+  std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   uint32_t lastPresent_ = 0;
   double lastYield_ = 0;
-  std::vector<uint8_t> screen_ = std::vector<uint8_t>(std::size_t(screenWidth) * screenHeight * 4);
+  std::vector<uint8_t> screen_;  // the canvas's RGBA pixels
   uint8_t pointerImage_[16 * 16 * 4] = {};
 };
 
@@ -361,9 +375,11 @@ void WebDisplay::yieldIfLong() {
   lastYield_ = emscripten_get_now();
 }
 
+// Once graphics is closed the canvas shows the text screen.
 bool WebDisplay::changePending() const {
-  return dirty_ || frameVersion() != shownVersion_ || currentMode() != shownMode_ ||
-         !(currentPointer() == shownPointer_);
+  if (!graphicsOpen()) return dirty_ || shownGraphics_ || textScreen.version() != shownTextVersion_;
+  return dirty_ || !shownGraphics_ || frameVersion() != shownVersion_ ||
+         currentMode() != shownMode_ || !(currentPointer() == shownPointer_);
 }
 
 void WebDisplay::presentIfDue() {
@@ -376,19 +392,23 @@ void WebDisplay::present() {
   shownVersion_ = frameVersion();
   shownMode_ = currentMode();
   shownPointer_ = currentPointer();
+  shownGraphics_ = graphicsOpen();
+  shownTextVersion_ = textScreen.version();
   dirty_ = false;
   lastPresent_ = nowMs();
+  if (shownGraphics_) {
+    presentGraphics();
+  } else {
+    presentText();
+  }
+}
+
+void WebDisplay::presentGraphics() {
   Rgb colours[4];
   for (int i = 0; i < 4; ++i) colours[i] = paletteColour(currentMode(), i);
   const std::vector<uint8_t>& pixels = framebuffer();
-  for (std::size_t i = 0; i < pixels.size() && i * 4 < screen_.size(); ++i) {
-    const Rgb& c = colours[pixels[i] & 3];
-    uint8_t* out = &screen_[i * 4];
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = 255;
-  }
+  screen_.resize(pixels.size() * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) setPixel(&screen_[i * 4], colours[pixels[i] & 3]);
   showScreen(screen_.data(), screenWidth, screenHeight);
   const int left = mouseDriver.x - mouseDriver.shape.hotSpotX;
   const int top = mouseDriver.y - mouseDriver.shape.hotSpotY;
@@ -398,14 +418,24 @@ void WebDisplay::present() {
       const bool inside = x >= 0 && x < pointerWidth && y >= 0 && y < pointerHeight;
       const int index = inside ? pointerPixel(x, y) : -1;
       uint8_t* out = &pointerImage_[(row * 16 + column) * 4];
-      const Rgb& c = colours[index < 0 ? 0 : index];
-      out[0] = c.r;
-      out[1] = c.g;
-      out[2] = c.b;
+      setPixel(out, colours[index < 0 ? 0 : index]);
       out[3] = index < 0 ? 0 : 255;
     }
   }
   showPointerImage(pointerImage_, left, top, shownPointer_.shown);
+}
+
+// The text screen at its own size, 640x200, which the page scales to the same box.
+void WebDisplay::presentText() {
+  drawTextPicture(textScreen, textPixels_);
+  Rgb colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = textColour(i);
+  screen_.resize(textPixels_.size() * 4);
+  for (std::size_t i = 0; i < textPixels_.size(); ++i) {
+    setPixel(&screen_[i * 4], colours[textPixels_[i] & 15]);
+  }
+  showScreen(screen_.data(), textPictureWidth, textPictureHeight);
+  showPointerImage(pointerImage_, 0, 0, false);
 }
 
 }  // namespace

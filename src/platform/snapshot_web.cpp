@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -22,25 +24,44 @@ EM_JS(bool, keepSnapshot, (const char* name, const uint8_t* rgba, int width, int
 });
 // clang-format on
 
-}  // namespace
-
-bool writeSnapshot(const std::string& path) { return writeSnapshot(path, currentMode()); }
-
-bool writeSnapshot(const std::string& path, int paletteMode) {
-  const std::vector<uint8_t>& pixels = framebuffer();
+// Hands the page a picture of palette or colour indices in the colours given.
+template <typename Colour>
+bool keepPicture(const std::string& name, const std::vector<uint8_t>& pixels, int width, int height,
+                 Colour colour) {
   std::vector<uint8_t> rgba(pixels.size() * 4);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const Rgb c = paletteColour(paletteMode, pixels[i]);
+    const Rgb c = colour(pixels[i]);
     rgba[i * 4] = c.r;
     rgba[i * 4 + 1] = c.g;
     rgba[i * 4 + 2] = c.b;
     rgba[i * 4 + 3] = 255;
   }
-  return keepSnapshot(path.c_str(), rgba.data(), screenWidth, screenHeight);
+  return keepSnapshot(name.c_str(), rgba.data(), width, height);
+}
+
+}  // namespace
+
+bool writeSnapshot(const std::string& path) { return writeSnapshot(path, currentMode()); }
+
+bool writeSnapshot(const std::string& path, int paletteMode) {
+  return keepPicture(path, framebuffer(), screenWidth, screenHeight,
+                     [paletteMode](uint8_t index) { return paletteColour(paletteMode, index); });
+}
+
+bool writeTextSnapshot(const std::string& path) {
+  std::vector<uint8_t> pixels;
+  drawTextPicture(textScreen, pixels);
+  return keepPicture(path, pixels, textPictureWidth, textPictureHeight,
+                     [](uint8_t index) { return textColour(index); });
 }
 
 // The page reads no snapshot files.
 bool readSnapshot(const std::string& /*path*/, int /*paletteMode*/, std::vector<uint8_t>& pixels) {
+  pixels.clear();
+  return false;
+}
+
+bool readTextSnapshot(const std::string& /*path*/, std::vector<uint8_t>& pixels) {
   pixels.clear();
   return false;
 }

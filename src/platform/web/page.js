@@ -137,9 +137,25 @@
     show('ended', 'Cardomat CGA has ended.');
   }
 
+  // Standard output and error are no terminal: the console's text goes to the text
+  // screen in the canvas, and what is written to the streams to the browser's console.
+  function lines(write) {
+    let bytes = [];
+    return code => {
+      if (code === null || code === 10) {
+        write(new TextDecoder().decode(new Uint8Array(bytes)));
+        bytes = [];
+      } else {
+        bytes.push(code);
+      }
+    };
+  }
+
   Module['arguments'] = words();
   Module['thisProgram'] = programPath;
   Module['stdin'] = () => null;  // a page has no terminal: its input is at its end
+  Module['stdout'] = lines(text => console.log(text));
+  Module['stderr'] = lines(text => console.warn(text));
   Module['onExit'] = ended;
   Module['onAbort'] = () => {
     if (releaseLock) releaseLock();
@@ -164,6 +180,14 @@
       removeRunDependency('page');
     });
   }];
+
+  // The program's end unwinds its stack by an exception of its own, which is no error.
+  window.addEventListener('error', event => {
+    if (event.error instanceof ExitStatus) event.preventDefault();
+  });
+  window.addEventListener('unhandledrejection', event => {
+    if (event.reason instanceof ExitStatus) event.preventDefault();
+  });
 
   // The page's markup comes before its script.
   document.getElementById('again').addEventListener('click', () => location.reload());
