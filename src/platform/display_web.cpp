@@ -73,9 +73,17 @@ EM_JS(void, toggleFullscreen, (), {
   }
 });
 
-// Rests until an event comes or ms have passed, the page running meanwhile.
+// Rests until an event comes or ms have passed, the page running meanwhile. A browser
+// makes a short timer last 4 ms at least: a shorter rest, as the quick pace after the
+// player's input asks, only lets the page run once, by a message to itself.
 EM_ASYNC_JS(void, restForEvent, (int ms), {
   await new Promise(resolve => {
+    if (ms < 4) {
+      if (!Module.restChannel) Module.restChannel = new MessageChannel();
+      Module.restChannel.port1.onmessage = () => resolve();
+      Module.restChannel.port2.postMessage(0);
+      return;
+    }
     const timer = setTimeout(() => { Module.wakeDisplay = null; resolve(); }, ms);
     Module.wakeDisplay = () => { clearTimeout(timer); Module.wakeDisplay = null; resolve(); };
   });
@@ -346,8 +354,15 @@ void WebDisplay::poll(bool mayWait) {
     return;
   }
   presentIfDue();
-  if (events_.empty()) restForEvent(restMs());
-  lastYield_ = emscripten_get_now();
+  // A poll that need not rest runs on without letting the page run (the events it has
+  // wait in order), so that a screen's checks follow each other as quickly as natively.
+  const int rest = events_.empty() ? restMs() : 0;
+  if (rest > 0) {
+    restForEvent(rest);
+    lastYield_ = emscripten_get_now();
+  } else {
+    yieldIfLong();
+  }
   drainEvents();
   presentIfDue();
 }

@@ -87,7 +87,7 @@ export async function waitForExit(page) {
   return Number(await page.evaluate(() => document.documentElement.dataset.exitStatus));
 }
 
-// The canvas #screen as palette indices, row by row, with its size.
+// The canvas #screen as palette indices and as RGB, row by row, with its size.
 export async function canvasIndices(page) {
   const { width, height, rgba } = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -95,10 +95,12 @@ export async function canvasIndices(page) {
     return { width: canvas.width, height: canvas.height, rgba: Array.from(data) };
   });
   const indices = new Uint8Array(width * height);
+  const rgb = new Uint8Array(width * height * 3);
   for (let i = 0; i < indices.length; ++i) {
     indices[i] = indexOf(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]);
+    rgb.set([rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]], i * 3);
   }
-  return { width, height, indices };
+  return { width, height, indices, rgb };
 }
 
 // Waits until the canvas passes the check, which gets its indices; returns them.
@@ -194,4 +196,46 @@ export function differingPixels(a, b) {
   let count = 0;
   for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++count;
   return count;
+}
+
+// The text screen's glyphs as the native build draws them: 256 strings of 64 "0" and "1".
+let glyphs = null;
+function pcGlyphs() {
+  if (glyphs === null) {
+    glyphs = execFileSync(path.join(nativeBuild, 'pc_glyphs'), { encoding: 'utf8' }).split('\n');
+  }
+  return glyphs;
+}
+
+// The code whose glyph has this ink in its first rows (the cursor underlines the last two).
+function codeOf(ink, rows) {
+  const wanted = ink.slice(0, rows * 8);
+  for (let i = 0; i < 256; ++i) {
+    const code = (i + 32) % 256;
+    if (pcGlyphs()[code].slice(0, rows * 8) === wanted) return code;
+  }
+  return -1;
+}
+
+// The text screen read back from the canvas (640x200, 8x8 cells): 25 lines without their
+// trailing blanks, a cell of no glyph as "?".
+export function textRows(canvas) {
+  const lines = [];
+  for (let row = 0; row < 25; ++row) {
+    let line = '';
+    for (let column = 0; column < 80; ++column) {
+      let ink = '';
+      for (let y = 0; y < 8; ++y) {
+        for (let x = 0; x < 8; ++x) {
+          const i = ((row * 8 + y) * canvas.width + column * 8 + x) * 3;
+          ink += Math.max(canvas.rgb[i], canvas.rgb[i + 1], canvas.rgb[i + 2]) > 0x55 ? '1' : '0';
+        }
+      }
+      let code = codeOf(ink, 8);
+      if (code < 0) code = codeOf(ink, 6);
+      line += code >= 32 && code < 127 ? String.fromCharCode(code) : '?';
+    }
+    lines.push(line.replace(/ +$/, ''));
+  }
+  return lines;
 }

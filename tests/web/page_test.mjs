@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 
 import {
   canvasIndices, clickAt, differingPixels, keptFiles, nativeRun, openBrowser, openPage,
-  pagePoint, patience, tempDir, waitForCanvas, waitForExit, waitForState,
+  pagePoint, patience, tempDir, textRows, waitForCanvas, waitForExit, waitForState,
 } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -73,9 +73,17 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
     await waitForState(page, 'running');
     await waitForCanvas(page, titleShown, 'the title');
     await clickAt(page, 320, 188);  // inside QUIT's box
+    // The notice on the text screen in the canvas, at its rows, as a terminal shows it.
+    const notice = await waitForCanvas(page, c => c.width === 640 &&
+      textRows(c)[12] === 'PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS.', 'the notice');
+    const rows = textRows(notice);
+    assert.equal(notice.height, 200);
+    assert.match(rows[1], /^ Cardomat CGA, by its developers\. +Version: 1\.2$/);
+    assert.equal(rows[7], '              The Cardomat CGA developers');
+    assert.equal(rows[10], '              reports to wherever you got your copy.');
+    // A click ends it at once.
+    await clickAt(page, 320, 100);
     assert.equal(await waitForExit(page), 0);
-    const printed = page.printed.join('\n');
-    assert.match(printed, /PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS\./);
     assert.match(await page.$eval('#message-text', e => e.textContent), /has ended/);
     // The page offers to start again, and does.
     await page.click('#again');
