@@ -37,12 +37,15 @@ class HeadlessDisplay : public Display {
 
 }  // namespace
 
-int restBeforeNextEvent(bool pointerPending, int msSinceInput, int msUntilPresent) {
+int restBeforeNextEvent(const DisplayPace& pace) {
   const int intoSecond = msIntoSecond();
-  if (pointerPending || intoSecond < secondStartMs) return 0;
+  if (pace.pointerPending || intoSecond < secondStartMs) return 0;
   int rest = std::min(waitMs, 1000 - intoSecond + 1);
-  if (msSinceInput < activeMs) rest = std::min(rest, activeWaitMs);
-  if (msUntilPresent >= 0) rest = std::min(rest, msUntilPresent);
+  if (pace.now - pace.lastInput < uint32_t(activeMs)) rest = std::min(rest, activeWaitMs);
+  if (pace.changePending) {
+    const uint32_t since = pace.now - pace.lastPresent;
+    rest = std::min(rest, since < pace.presentInterval ? int(pace.presentInterval - since) : 0);
+  }
   return rest;
 }
 

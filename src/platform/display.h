@@ -1,6 +1,7 @@
 // The display behind the graphics layer: an SDL window or a headless framebuffer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class Display {
@@ -20,9 +21,16 @@ class Display {
 // How long a display's poll that may wait rests when no event is queued, in ms: at most
 // some 55 ms, and only until just past the wall clock's next second, which a wait that
 // counts clock seconds watches; 2 ms while the player was active in the last 250 ms;
-// until a held-back picture is due (msUntilPresent, -1 for none); not at all while a
-// pointer change waits or in the first 3 ms of a second.
-int restBeforeNextEvent(bool pointerPending, int msSinceInput, int msUntilPresent);
+// until a held-back picture is due (a change pending since the last present, which
+// waits presentInterval); not at all while a pointer change waits or in the first 3 ms
+// of a second. Times in the display's milliseconds.
+struct DisplayPace {
+  bool pointerPending;
+  uint32_t now, lastInput;
+  bool changePending;
+  uint32_t lastPresent, presentInterval;
+};
+int restBeforeNextEvent(const DisplayPace& pace);
 // Milliseconds since the last whole second of the wall clock.
 int msIntoSecond();
 

@@ -368,14 +368,8 @@ void WebDisplay::poll(bool mayWait) {
 }
 
 int WebDisplay::restMs() const {
-  const uint32_t now = nowMs();
-  const int sinceInput = static_cast<int>(std::min<uint32_t>(now - lastInput_, 1000000));
-  int untilPresent = -1;
-  if (changePending()) {
-    const uint32_t since = now - lastPresent_;
-    untilPresent = since < presentIntervalMs ? int(presentIntervalMs - since) : 0;
-  }
-  return restBeforeNextEvent(!pointer_.empty(), sinceInput, untilPresent);
+  return restBeforeNextEvent(
+      {!pointer_.empty(), nowMs(), lastInput_, changePending(), lastPresent_, presentIntervalMs});
 }
 
 // The page keeps showing the last picture after the program has ended: it must be

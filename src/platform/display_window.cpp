@@ -216,15 +216,9 @@ void WindowDisplay::poll(bool mayWait) {
 }
 
 Uint32 WindowDisplay::waitTimeout() const {
-  const Uint32 now = SDL_GetTicks();
-  const int sinceInput = static_cast<int>(std::min<Uint32>(now - lastInput_, 1000000));
-  int untilPresent = -1;
-  if (changePending()) {
-    const Uint32 since = now - lastPresent_;
-    const Uint32 interval = presentInterval();
-    untilPresent = since < interval ? static_cast<int>(interval - since) : 0;
-  }
-  return static_cast<Uint32>(restBeforeNextEvent(!pointer_.empty(), sinceInput, untilPresent));
+  return static_cast<Uint32>(
+      restBeforeNextEvent({!pointer_.empty(), SDL_GetTicks(), lastInput_, changePending(),
+                           lastPresent_, presentInterval()}));
 }
 
 void WindowDisplay::drainEvents() {
