@@ -8,6 +8,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/graphics.h"
+#include "platform/text_screen.h"
+
 namespace {
 
 std::unique_ptr<Display> active;
@@ -53,6 +56,21 @@ int msIntoSecond() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<int>(now.tv_nsec / 1000000);
+}
+
+bool ShownPicture::changed() const {
+  if (!graphicsOpen()) return dirty || graphics || textScreen.version() != textVersion;
+  return dirty || !graphics || frameVersion() != version || currentMode() != mode ||
+         !(currentPointer() == pointer);
+}
+
+void ShownPicture::take() {
+  dirty = false;
+  version = frameVersion();
+  mode = currentMode();
+  pointer = currentPointer();
+  graphics = graphicsOpen();
+  textVersion = textScreen.version();
 }
 
 bool headlessVideo() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/pointer_queue.h"
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -33,6 +35,21 @@ struct DisplayPace {
 int restBeforeNextEvent(const DisplayPace& pace);
 // Milliseconds since the last whole second of the wall clock.
 int msIntoSecond();
+
+// What a display showed last: graphics' picture with the pointer, or the text screen once
+// graphics is closed. A change of it means the picture must be presented again.
+struct ShownPicture {
+  bool dirty = true;  // to be presented whatever the picture does
+  uint64_t version = 0;
+  int mode = -1;
+  PointerLook pointer;
+  bool graphics = false;
+  uint64_t textVersion = 0;
+
+  bool changed() const;
+  // Notes what is shown now.
+  void take();
+};
 
 // CARDOMAT_VIDEO=headless selects the headless display.
 bool headlessVideo();

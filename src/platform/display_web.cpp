@@ -200,12 +200,7 @@ class WebDisplay : public Display {
   std::deque<PageEvent> events_;
   PointerQueue pointer_;
   uint32_t lastInput_ = 0;
-  bool dirty_ = true;
-  uint64_t shownVersion_ = 0;
-  int shownMode_ = -1;
-  PointerLook shownPointer_;
-  bool shownGraphics_ = false;  // the picture shown is graphics', not the text screen's
-  uint64_t shownTextVersion_ = 0;
+  ShownPicture picture_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   uint32_t lastPresent_ = 0;
   double lastYield_ = 0;
@@ -222,7 +217,7 @@ bool WebDisplay::open() {
   shown_ = this;
   atProgramEnd(presentLast);
   listen(true);
-  dirty_ = true;
+  picture_.dirty = true;
   lastYield_ = emscripten_get_now();
   present();
   return true;
@@ -385,11 +380,7 @@ void WebDisplay::yieldIfLong() {
 }
 
 // Once graphics is closed the canvas shows the text screen.
-bool WebDisplay::changePending() const {
-  if (!graphicsOpen()) return dirty_ || shownGraphics_ || textScreen.version() != shownTextVersion_;
-  return dirty_ || !shownGraphics_ || frameVersion() != shownVersion_ ||
-         currentMode() != shownMode_ || !(currentPointer() == shownPointer_);
-}
+bool WebDisplay::changePending() const { return picture_.changed(); }
 
 void WebDisplay::presentIfDue() {
   if (!changePending()) return;
@@ -398,14 +389,9 @@ void WebDisplay::presentIfDue() {
 }
 
 void WebDisplay::present() {
-  shownVersion_ = frameVersion();
-  shownMode_ = currentMode();
-  shownPointer_ = currentPointer();
-  shownGraphics_ = graphicsOpen();
-  shownTextVersion_ = textScreen.version();
-  dirty_ = false;
+  picture_.take();
   lastPresent_ = nowMs();
-  if (shownGraphics_) {
+  if (picture_.graphics) {
     presentGraphics();
   } else {
     presentText();
@@ -431,7 +417,7 @@ void WebDisplay::presentGraphics() {
       out[3] = index < 0 ? 0 : 255;
     }
   }
-  showPointerImage(pointerImage_, left, top, shownPointer_.shown);
+  showPointerImage(pointerImage_, left, top, picture_.pointer.shown);
 }
 
 // The text screen at its own size, 640x200, which the page scales to the same box.

@@ -119,12 +119,7 @@ class WindowDisplay : public Display {
   bool takesInput_ = true;
   PointerQueue pointer_;
   Uint32 lastInput_ = 0;  // when the player's last event came
-  bool dirty_ = true;     // the window needs presenting whatever the picture does
-  uint64_t shownVersion_ = 0;
-  int shownMode_ = -1;
-  PointerLook shownPointer_;
-  bool shownGraphics_ = false;  // the picture shown is graphics', not the text screen's
-  uint64_t shownTextVersion_ = 0;
+  ShownPicture shown_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
   Uint32 interval_ = 1000 / defaultRefreshRate;
@@ -159,7 +154,7 @@ bool WindowDisplay::open() {
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  dirty_ = true;
+  shown_.dirty = true;
   interval_ = refreshInterval();
   present();
   return true;
@@ -238,10 +233,10 @@ void WindowDisplay::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: endProgram(0);
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-    case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+    case SDL_RENDER_TARGETS_RESET: shown_.dirty = true; break;
     case SDL_RENDER_DEVICE_RESET:
       destroyTextures();  // made again by the next present
-      dirty_ = true;
+      shown_.dirty = true;
       break;
     case SDL_KEYDOWN: handleKey(event.key); break;
     case SDL_TEXTINPUT:
@@ -272,10 +267,10 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: interval_ = refreshInterval(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       enforceMinimumSize();
-      dirty_ = true;
+      shown_.dirty = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED: shown_.dirty = true; break;
     default: break;
   }
 }
@@ -334,7 +329,7 @@ void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
 // change SDL's idea of the window's size but not the window: the window is
 // made to cover the display itself instead.
 void WindowDisplay::toggleFullscreen() {
-  dirty_ = true;
+  shown_.dirty = true;
   if (coversDisplay_) {
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
@@ -367,11 +362,7 @@ void WindowDisplay::enforceMinimumSize() {
   SDL_SetWindowSize(window_, std::max(width, minimumWidth), std::max(height, minimumHeight));
 }
 
-bool WindowDisplay::changePending() const {
-  if (!graphicsOpen()) return dirty_ || shownGraphics_ || textScreen.version() != shownTextVersion_;
-  return dirty_ || !shownGraphics_ || frameVersion() != shownVersion_ ||
-         currentMode() != shownMode_ || !(currentPointer() == shownPointer_);
-}
+bool WindowDisplay::changePending() const { return shown_.changed(); }
 
 // The shortest time between two presents: one refresh of the window's display.
 Uint32 WindowDisplay::refreshInterval() const {
@@ -395,12 +386,7 @@ void WindowDisplay::present() {
     destroyTextures();
     return;
   }
-  shownVersion_ = frameVersion();
-  shownMode_ = currentMode();
-  shownPointer_ = currentPointer();
-  shownGraphics_ = graphicsOpen();
-  shownTextVersion_ = textScreen.version();
-  dirty_ = false;
+  shown_.take();
   lastPresent_ = SDL_GetTicks();
   renderPicture();
   scaleToWindow();

@@ -6,7 +6,6 @@
 
 void PointerQueue::move(int x, int y) {
   if (pending_.empty()) {
-    if (mouseDriver.x != x || mouseDriver.y != y) movedInPoll_ = true;
     driverMoveTo(x, y);
     return;
   }
@@ -31,25 +30,19 @@ void PointerQueue::setButton(int bit, bool down, uint32_t now) {
   queuedButtons_ = buttons;
   pending_.push_back({false, 0, 0, buttons, down});
   if (down) ++pendingPresses_;
-  applyPending(now);
+  applyDue(now);
 }
 
 void PointerQueue::applyDue(uint32_t now) {
-  movedInPoll_ = false;
-  applyPending(now);
-}
-
-void PointerQueue::applyPending(uint32_t now) {
   while (!pending_.empty()) {
     const Change change = pending_.front();
     if (change.isMove) {
       driverMoveTo(change.x, change.y);
       pending_.pop_front();
-      movedInPoll_ = true;
       continue;
     }
     // The program reads the pointer where it went before the buttons change there.
-    if (movedInPoll_ || now - buttonsChangedAt_ < shortestButtonStateMs) return;
+    if (mouseDriver.moveUnseen || now - buttonsChangedAt_ < shortestButtonStateMs) return;
     buttons_ = change.buttons;
     buttonsChangedAt_ = now;
     driverSetButtons(buttons_);

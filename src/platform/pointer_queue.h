@@ -11,10 +11,10 @@
 // until their present state has lasted shortestButtonStateMs, and is the last change of
 // its poll, so that every check of a screen's loop sees a press and its release, however
 // quick the click and however soon the next one comes, and a release is read where its
-// press was, and a press where it is: a change of the buttons never comes in the poll
-// that shows a move before it. Up to pendingPressLimit presses wait, so a burst of that
-// many clicks is all seen; beyond it a press is dropped, and then its release too, which keeps the
-// program at most some 1.6 s behind a flood of clicks.
+// press was, and a press where it is: a change of the buttons waits until the program
+// has read the pointer where a move before it took it. Up to pendingPressLimit presses wait, so a
+// burst of that many clicks is all seen; beyond it a press is dropped, and then its release too,
+// which keeps the program at most some 1.6 s behind a flood of clicks.
 class PointerQueue {
  public:
   static constexpr uint32_t shortestButtonStateMs = 50;
@@ -25,7 +25,7 @@ class PointerQueue {
   void move(int x, int y);
   // A button (bit 0 left, 1 right, 2 middle) pressed or released at now (milliseconds).
   void setButton(int bit, bool down, uint32_t now);
-  // At the start of a poll: shows the changes that are due at now.
+  // Shows the changes that are due at now.
   void applyDue(uint32_t now);
   // Forgets what waits and releases every button: no release can come (focus lost, closed).
   void drop();
@@ -37,10 +37,7 @@ class PointerQueue {
     int x, y, buttons;
     bool press;  // a button went down
   };
-  void applyPending(uint32_t now);
-
   std::deque<Change> pending_;
-  bool movedInPoll_ = false;  // the pointer moved in this poll
   int pendingPresses_ = 0;
   int buttons_ = 0;        // the buttons as the program sees them
   int queuedButtons_ = 0;  // the buttons once every pending change is shown

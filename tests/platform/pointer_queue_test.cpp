@@ -44,7 +44,7 @@ class PointerQueueTest : public GameTest {
 // The first press of the burst is shown at once; sixteen more wait, and one beyond is dropped.
 TEST_F(PointerQueueTest, SixteenWaitingClicksAreAllSeenAndOneMoreIsDropped) {
   queue.move(200, 60);
-  queue.applyDue(1000);  // the next poll
+  read();
   for (int click = 0; click < 18; ++click) {
     queue.move(200, 60);
     queue.setButton(1, true, 1000);
@@ -58,9 +58,9 @@ TEST_F(PointerQueueTest, SixteenWaitingClicksAreAllSeenAndOneMoreIsDropped) {
   EXPECT_EQ(readsUntilEmpty(1000), expected);
 }
 
-TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndIsReadWhereItsPointerWas) {
+TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndIsReadWhereThePointerWas) {
   queue.move(100, 50);
-  queue.applyDue(1000);            // the next poll
+  read();
   queue.setButton(1, true, 1000);  // shown at once: the buttons were still long enough
   queue.setButton(1, false, 1001);
   queue.move(300, 90);
@@ -78,17 +78,16 @@ TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndIsReadWhereItsPoi
   EXPECT_TRUE(queue.empty());
 }
 
-// A move and a press that come in one poll: the program reads the move first, and the
-// press in the next poll. A press where the pointer is comes at once.
-TEST_F(PointerQueueTest, APressAfterAMoveInOnePollComesInTheNextPoll) {
-  queue.applyDue(1000);
+// A press after a move waits until the program has read the pointer where it went, however
+// many polls come before; a press where the pointer was read comes at once.
+TEST_F(PointerQueueTest, APressAfterAMoveWaitsUntilTheMoveIsRead) {
   queue.move(100, 50);
   queue.setButton(1, true, 1000);
+  for (uint32_t now = 1001; now < 1005; ++now) queue.applyDue(now);  // polls without a read
   EXPECT_EQ(read(), "100 50 0");
-  EXPECT_EQ(readAt(1001), "100 50 1");
-  queue.setButton(1, false, 1001);
-  EXPECT_EQ(readAt(1051), "100 50 0");
-  queue.applyDue(1200);
+  EXPECT_EQ(readAt(1005), "100 50 1");
+  queue.setButton(1, false, 1006);
+  EXPECT_EQ(readAt(1055), "100 50 0");
   queue.move(100, 50);
   queue.setButton(1, true, 1200);
   EXPECT_EQ(read(), "100 50 1");
