@@ -232,23 +232,28 @@ test('a burst of 16 clicks and 16 keys is all seen, in order', async () => {
     }
     const point = await pagePoint(page, 200, 60);
     await page.mouse.move(point.x, point.y);
-    const keys = 'abcdefghijklmnop';
+    // As the window gives them: characters as typed, Enter, Escape, Backspace and Tab as
+    // their codes, cursor and function keys as 0 and the scan code.
+    const keys = [['a', [97]], ['Z', [90]], ['~', [126]], [' ', [32]], ['Enter', [13]],
+      ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]], ['ArrowUp', [0, 72]],
+      ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]], ['Home', [0, 71]],
+      ['F1', [0, 59]], ['F10', [0, 68]], ['F12', [0, 134]]];
     const sent = [];
     for (let i = 0; i < 16; ++i) {
-      sent.push(page.keyboard.press(keys[i]));
+      sent.push(page.keyboard.press(keys[i][0]));
       sent.push(page.mouse.down({ button: i % 2 ? 'right' : 'left' }));
       sent.push(page.mouse.up({ button: i % 2 ? 'right' : 'left' }));
     }
     await Promise.all(sent);
     const expectedPointer = [];
     for (let i = 0; i < 16; ++i) expectedPointer.push(`pointer 200 60 ${i % 2 ? 2 : 1}`, 'pointer 200 60 0');
-    const expectedKeys = Array.from(keys, c => `key ${c.charCodeAt(0)}`);
+    const expectedKeys = keys.flatMap(([, codes]) => codes.map(code => `key ${code}`));
     const end = Date.now() + patience;
     for (;;) {
       const pointer = page.printed.filter(l => l.startsWith('pointer'));
       const burst = pointer.slice(pointer.indexOf('pointer 200 60 0') + 1);
       const seenKeys = page.printed.filter(l => l.startsWith('key'));
-      if (seenKeys.length >= 16 && burst.length >= 32) {
+      if (seenKeys.length >= expectedKeys.length && burst.length >= 32) {
         await new Promise(resolve => setTimeout(resolve, 500));  // nothing more comes
         assert.deepEqual(page.printed.filter(l => l.startsWith('key')), expectedKeys);
         const all = page.printed.filter(l => l.startsWith('pointer'));
@@ -256,6 +261,28 @@ test('a burst of 16 clicks and 16 keys is all seen, in order', async () => {
         break;
       }
       assert.ok(Date.now() < end, 'seen: ' + page.printed.slice(-40).join(' | '));
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+  });
+});
+
+test('a tap is a left click at its place', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session, 'probe.html');
+    await page.setViewport({ width: 960, height: 720, hasTouch: true });
+    const ready = Date.now() + patience;
+    while (!page.printed.includes('ready')) {
+      assert.ok(Date.now() < ready, 'the probe never became ready');
+      await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    const point = await pagePoint(page, 400, 150);
+    await page.touchscreen.tap(point.x, point.y);
+    const end = Date.now() + patience;
+    const wanted = ['pointer 400 150 0', 'pointer 400 150 1', 'pointer 400 150 0'];
+    for (;;) {
+      const pointer = page.printed.filter(l => l.startsWith('pointer')).slice(-3);
+      if (JSON.stringify(pointer) === JSON.stringify(wanted)) break;
+      assert.ok(Date.now() < end, 'seen: ' + page.printed.slice(-10).join(' | '));
       await new Promise(resolve => setTimeout(resolve, 100));
     }
   });
