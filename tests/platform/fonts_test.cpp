@@ -519,7 +519,7 @@ std::string fontgenPath() {
 }
 
 const char* const hersheyDir = "/usr/share/hershey-fonts";
-const char* const fontFiles[] = {"rowmant.jhf", "rowmans.jhf", "gothgbt.jhf"};
+const char* const fontFiles[] = {"rowmant.jhf", "rowmans.jhf", "gothgbt.jhf", "timesr.jhf"};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
