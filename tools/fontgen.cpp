@@ -427,6 +427,7 @@ void flattenEnd(Strokes& strokes, size_t s, bool atStart) {
   double direction = at(1).y - at(0).y;
   while (extreme + 1 < n && (at(extreme + 1).y - at(extreme).y) * direction > 0) ++extreme;
   if (extreme + 1 >= n || direction == 0 || at(extreme).corner) return;  // a bowl, not a flag
+  if (at(0).y > at(extreme).y && at(0).x < at(extreme).x) return;        // the hook of "2", "?"
   double endRow = std::floor(at(0).y + 0.5), extremeRow = std::floor(at(extreme).y + 0.5);
   if (std::abs(endRow - extremeRow) != 1) return;
   size_t first = atStart ? 0 : n - 1 - extreme, last = atStart ? extreme : n - 1;
