@@ -19,6 +19,7 @@ class HeadlessDisplay : public Display {
     if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   void setTakesInput(bool /*takesInput*/) override {}
+  void pointerJumped(int /*x*/, int /*y*/) override {}
 };
 
 }  // namespace

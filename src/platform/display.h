@@ -15,6 +15,9 @@ class Display {
   virtual void poll(bool mayWait) = 0;
   // Whether the display reads the player's keys and pointer (a scripted run does not).
   virtual void setTakesInput(bool takesInput) = 0;
+  // The program put the pointer at (x, y), driver units: the player's pointer follows
+  // where the display can move it.
+  virtual void pointerJumped(int x, int y) = 0;
 };
 
 // CARDOMAT_VIDEO=headless selects the headless display.

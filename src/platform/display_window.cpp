@@ -115,9 +115,9 @@ struct PointerLook {
   }
 };
 
-PointerLook currentPointer() {
+PointerLook currentPointer(bool shown) {
   PointerLook look;
-  look.shown = driverPointerShown();
+  look.shown = shown;
   if (!look.shown) return look;  // a hidden pointer may move and change unseen
   look.x = mouseDriver.x;
   look.y = mouseDriver.y;
@@ -132,6 +132,7 @@ class WindowDisplay : public Display {
   void close() override;
   void poll(bool mayWait) override;
   void setTakesInput(bool takesInput) override { takesInput_ = takesInput; }
+  void pointerJumped(int x, int y) override;
 
  private:
   bool createTextures();
@@ -142,6 +143,7 @@ class WindowDisplay : public Display {
   void handleText(const char* text);
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
+  bool arrowShown() const;
   void setButton(Uint8 sdlButton, bool down);
   void applyDuePointerChanges();
   void dropPointerChanges();
@@ -164,6 +166,7 @@ class WindowDisplay : public Display {
   int scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
+  bool pointerInside_ = false;  // the player's pointer is over the window
   // A move, or the buttons after a press or a release, in the order they came.
   struct PointerChange {
     bool isMove;
@@ -366,6 +369,8 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+    case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
     default: break;
   }
 }
@@ -417,6 +422,29 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   } else {
     pendingPointer_.push_back({true, x, y, 0});
   }
+}
+
+// The arrow is drawn while the program shows it and the player's pointer is
+// over the window; a scripted pointer is always there.
+bool WindowDisplay::arrowShown() const {
+  return driverPointerShown() && (pointerInside_ || !takesInput_);
+}
+
+// The player's pointer follows the program's jump while the window has the
+// focus and the pointer, so that the arrow and the mouse agree and the next move
+// goes on from the jump. Moves that came before the jump are void.
+void WindowDisplay::pointerJumped(int x, int y) {
+  if (window_ == nullptr || !takesInput_) return;
+  std::erase_if(pendingPointer_, [](const PointerChange& change) { return change.isMove; });
+  if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PictureBox box = letterbox(width, height);
+  // The middle of the unit's window pixels, which movePointer maps back to the unit.
+  SDL_WarpMouseInWindow(window_, box.x + (2 * x + 1) * box.w / (2 * pictureWidth),
+                        box.y + (2 * y + 1) * box.h / (2 * pictureHeight));
 }
 
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
@@ -472,7 +500,7 @@ void WindowDisplay::enforceMinimumSize() {
 
 bool WindowDisplay::changePending() const {
   return dirty_ || frameVersion() != shownVersion_ || currentMode() != shownMode_ ||
-         !(currentPointer() == shownPointer_);
+         !(currentPointer(arrowShown()) == shownPointer_);
 }
 
 // The shortest time between two presents: one refresh of the window's display.
@@ -499,7 +527,7 @@ void WindowDisplay::present() {
   }
   shownVersion_ = frameVersion();
   shownMode_ = currentMode();
-  shownPointer_ = currentPointer();
+  shownPointer_ = currentPointer(arrowShown());
   dirty_ = false;
   lastPresent_ = SDL_GetTicks();
   renderPicture();
@@ -528,7 +556,7 @@ void WindowDisplay::renderPicture() {
       }
     }
   }
-  if (driverPointerShown()) drawPointer(pixels, stride, colours);
+  if (arrowShown()) drawPointer(pixels, stride, colours);
   SDL_UnlockTexture(picture_);
 }
 

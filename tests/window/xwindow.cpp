@@ -6,6 +6,11 @@
 //                                 waits until a window named NAME shows COLOUR (#RRGGBB)
 //                                 at X Y, looking every millisecond; prints its id
 //                                 (exit 1 on timeout)
+//   xwindow unfocus               gives the keyboard focus to no window
+//   xwindow maximize WINDOW-ID    asks the window manager to maximize the window, as its
+//                                 maximize button does
+//   xwindow state WINDOW-ID       prints the window's states (_NET_WM_STATE), one line
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <time.h>
@@ -87,6 +92,51 @@ std::string pixelColour(Display* display, Window window, int x, int y) {
   return text;
 }
 
+int unfocus(Display* display) {
+  XSetInputFocus(display, None, RevertToNone, CurrentTime);
+  XSync(display, False);
+  return 0;
+}
+
+int maximize(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[2] =
+      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[3] = 1;  // from an application
+  Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                           SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+  return sent != 0 ? 0 : 1;
+}
+
+int printState(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  if (XGetWindowProperty(display, window, state, 0, 32, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) != Success) {
+    return 1;
+  }
+  auto* atoms = reinterpret_cast<Atom*>(data);
+  for (unsigned long i = 0; i < count; ++i) {
+    char* name = XGetAtomName(display, atoms[i]);
+    std::printf("%s%s", i == 0 ? "" : " ", name);
+    XFree(name);
+  }
+  std::printf("\n");
+  if (data != nullptr) XFree(data);
+  return 0;
+}
+
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // a window may vanish while we look
 
 long millisecondsNow() {
@@ -116,13 +166,16 @@ int awaitColour(Display* display, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-  bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-  bool await = argc == 7 && std::strcmp(argv[1], "await") == 0;
-  if (!close && !pixel && !await) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  bool withWindow =
+      argc == 3 && (command == "close" || command == "maximize" || command == "state");
+  bool pixel = argc == 5 && command == "pixel";
+  bool await = argc == 7 && command == "await";
+  bool unfocusing = argc == 2 && command == "unfocus";
+  if (!withWindow && !pixel && !await && !unfocusing) {
     std::fprintf(stderr,
-                 "usage: xwindow close WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
-                 "xwindow await NAME X Y COLOUR TIMEOUT-MS\n");
+                 "usage: xwindow close|maximize|state WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
+                 "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow unfocus\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -130,14 +183,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xwindow: no display\n");
     return 1;
   }
+  int status = 0;
   if (await) {
-    const int status = awaitColour(display, argv);
-    XCloseDisplay(display);
-    return status;
+    status = awaitColour(display, argv);
+  } else if (unfocusing) {
+    status = unfocus(display);
+  } else {
+    Window window = windowArgument(argv[2]);
+    if (pixel) {
+      status = printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (command == "close") {
+      status = closeWindow(display, window);
+    } else if (command == "maximize") {
+      status = maximize(display, window);
+    } else {
+      status = printState(display, window);
+    }
   }
-  Window window = windowArgument(argv[2]);
-  int status = close ? closeWindow(display, window)
-                     : printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
   XCloseDisplay(display);
   return status;
 }
