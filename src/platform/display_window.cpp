@@ -149,6 +149,7 @@ class WindowDisplay : public Display {
   void dropPointerChanges();
   Uint32 waitTimeout() const;
   void toggleFullscreen();
+  void setManagedFullscreen(bool on);
   void enforceMinimumSize();
   bool changePending() const;
   Uint32 presentInterval() const { return interval_; }
@@ -187,6 +188,7 @@ class WindowDisplay : public Display {
   // and the window's place to go back to.
   bool coversDisplay_ = false;
   SDL_Rect windowed_ = {};
+  bool wasMaximized_ = false;  // before fullscreen by the window manager
 };
 
 bool WindowDisplay::open() {
@@ -477,7 +479,7 @@ void WindowDisplay::toggleFullscreen() {
   SDL_Rect display;
   if (fullscreen || windowManagerRunning(window_) ||
       SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    setManagedFullscreen(!fullscreen);
     return;
   }
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -486,6 +488,18 @@ void WindowDisplay::toggleFullscreen() {
   SDL_SetWindowPosition(window_, display.x, display.y);
   SDL_SetWindowSize(window_, display.w, display.h);
   coversDisplay_ = true;
+}
+
+// Fullscreen by the window manager. Back from it the window is as it was:
+// SDL gives back its size, and a maximized window is maximized again.
+void WindowDisplay::setManagedFullscreen(bool on) {
+  if (on) {
+    wasMaximized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  if (wasMaximized_) SDL_MaximizeWindow(window_);
 }
 
 // The minimum size is a hint to a window manager; without one a window can be

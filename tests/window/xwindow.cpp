@@ -10,6 +10,7 @@
 //   xwindow maximize WINDOW-ID    asks the window manager to maximize the window, as its
 //                                 maximize button does
 //   xwindow state WINDOW-ID       prints the window's states (_NET_WM_STATE), one line
+//   xwindow wm                    exits 0 when a window manager runs (EWMH), 1 otherwise
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -137,6 +138,19 @@ int printState(Display* display, Window window) {
   return 0;
 }
 
+int windowManagerRuns(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                 &type, &format, &count, &after, &data) == Success &&
+              count == 1;
+  if (data != nullptr) XFree(data);
+  return runs ? 0 : 1;
+}
+
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // a window may vanish while we look
 
 long millisecondsNow() {
@@ -172,10 +186,11 @@ int main(int argc, char** argv) {
   bool pixel = argc == 5 && command == "pixel";
   bool await = argc == 7 && command == "await";
   bool unfocusing = argc == 2 && command == "unfocus";
-  if (!withWindow && !pixel && !await && !unfocusing) {
+  bool wm = argc == 2 && command == "wm";
+  if (!withWindow && !pixel && !await && !unfocusing && !wm) {
     std::fprintf(stderr,
                  "usage: xwindow close|maximize|state WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
-                 "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow unfocus\n");
+                 "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow unfocus | xwindow wm\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -188,6 +203,8 @@ int main(int argc, char** argv) {
     status = awaitColour(display, argv);
   } else if (unfocusing) {
     status = unfocus(display);
+  } else if (wm) {
+    status = windowManagerRuns(display);
   } else {
     Window window = windowArgument(argv[2]);
     if (pixel) {
