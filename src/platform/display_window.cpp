@@ -60,6 +60,7 @@ bool startVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  watchDisplayConnection();
   return true;
 }
 
