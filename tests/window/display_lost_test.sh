@@ -12,18 +12,12 @@ run_in_xvfb "display lost test" 40 "$0" "$@"
 game=$1/crdmtcga
 xwindow=$1/xwindow
 prepare_window_run "display lost test" "$game" "$xwindow"
-server=
-
-end_lost_run() {
-  if [ -n "$server" ] && kill -0 "$server" 2>/dev/null; then kill "$server"; fi
-  end_window_run
-}
-trap end_lost_run EXIT
 
 # A server of the game's own, on a display it picks itself.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
+helpers=$server
 exec 3>&-
 for _ in $(seq 50); do
   [ -s "$work/display" ] && break
@@ -38,7 +32,7 @@ DISPLAY=$display "$xwindow" await 'Cardomat CGA' 480 165 "$white" 10000 >/dev/nu
   fail "no title in a window"
 kill -9 "$server"
 wait "$server" 2>/dev/null
-server=
+helpers=
 if await_end 10; then
   [ $status -eq 69 ] || fail "the game ended with status $status when its display went away"
   grep -qx "crdmtcga: the connection to the display was lost" "$work/err" ||

@@ -17,13 +17,6 @@ run_in_xvfb "window state test" 60 "$0" "$@"
 probe=$1/window_probe
 xwindow=$1/xwindow
 prepare_window_run "window state test" "$probe" "$xwindow"
-wm=
-
-end_state_run() {
-  if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill "$wm"; fi
-  end_window_run
-}
-trap end_state_run EXIT
 
 give_up() {
   fail "$*"
@@ -38,18 +31,7 @@ window_state() {
   echo "$geometry$("$xwindow" state "$wid")"
 }
 
-# Waits until window_state is WANT.
-#   expect_state WANT WHAT
-expect_state() {
-  local tries=0 got
-  while [ $tries -lt 40 ]; do
-    got=$(window_state)
-    [ "$got" = "$1" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "$2: the window is '$got', expected '$1'"
-}
+expect_state() { expect_output "$1" "$2: the window" window_state; }
 
 # Waits until window_state differs from WAS, then until it holds still.
 await_change() {
@@ -87,6 +69,7 @@ fullscreen_and_back() {
 # Under openbox.
 openbox >"$work/wm" 2>&1 &
 wm=$!
+helpers=$wm
 for _ in $(seq 50); do
   "$xwindow" wm && break
   sleep 0.1
@@ -107,7 +90,7 @@ kill "$pid"
 wait "$pid" 2>/dev/null
 kill "$wm"
 wait "$wm" 2>/dev/null
-wm=
+helpers=
 
 # Without a window manager: a window moved and resized by the player.
 start_probe

@@ -48,16 +48,7 @@ geometry() {
   xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p'
 }
 
-expect_geometry() {
-  local want=$1 tries=0 got
-  while [ $tries -lt 30 ]; do
-    got=$(geometry)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "window geometry $got, expected $want"
-}
+expect_geometry() { expect_output "$1" "window geometry" geometry; }
 
 "$probe" 60 >"$out" 2>"$work/err" &
 pid=$!

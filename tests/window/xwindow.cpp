@@ -27,17 +27,27 @@ Window windowArgument(const char* text) {
   return static_cast<Window>(std::strtoul(text, nullptr, 0));
 }
 
-int closeWindow(Display* display, Window window) {
+// Sends a client message about window to target, as a window manager or a client does.
+int sendMessage(Display* display, Window window, Window target, long mask, const char* type,
+                const long (&data)[4]) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  for (int i = 0; i < 4; ++i) event.xclient.data.l[i] = data[i];
+  Status sent = XSendEvent(display, target, False, mask, &event);
   XSync(display, False);
   return sent != 0 ? 0 : 1;
+}
+
+long atom(Display* display, const char* name) {
+  return static_cast<long>(XInternAtom(display, name, False));
+}
+
+int closeWindow(Display* display, Window window) {
+  return sendMessage(display, window, window, NoEventMask, "WM_PROTOCOLS",
+                     {atom(display, "WM_DELETE_WINDOW"), CurrentTime, 0, 0});
 }
 
 int printPixel(Display* display, Window window, int x, int y) {
@@ -99,22 +109,12 @@ int unfocus(Display* display) {
   return 0;
 }
 
+// Adds both maximized states, as an application asks (EWMH _NET_WM_STATE).
 int maximize(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // add
-  event.xclient.data.l[1] =
-      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-  event.xclient.data.l[2] =
-      static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-  event.xclient.data.l[3] = 1;  // from an application
-  Status sent = XSendEvent(display, DefaultRootWindow(display), False,
-                           SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  XSync(display, False);
-  return sent != 0 ? 0 : 1;
+  return sendMessage(display, window, DefaultRootWindow(display),
+                     SubstructureRedirectMask | SubstructureNotifyMask, "_NET_WM_STATE",
+                     {1, atom(display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                      atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
 }
 
 int printState(Display* display, Window window) {
