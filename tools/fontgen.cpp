@@ -4,7 +4,10 @@
 //
 // Each font is laid out for size 4, where one pixel is unitsPerPixel font
 // units: the capitals get a fixed height and top, and every glyph gets an
-// advance of our choosing with its outline fitted into it.
+// advance of our choosing with its outline fitted into it. The Small font is
+// also fitted to the pixel grids of the sizes the screens draw it at: each
+// stroke, its ends, curls and shallow runs put right for so few pixels, is
+// traced into a line one pixel thin (see "Fitting to the pixel grid").
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -557,24 +560,25 @@ bool sharpCorner(const std::vector<PixelPoint>& stroke, size_t k) {
          (ax * bx + ay * by) / (la * lb) < std::cos(50 * std::numbers::pi / 180);
 }
 
-// The pixels whose centres lie nearest the stroke as it runs, then without
-// the corner pixels of its staircases, the farthest from the stroke first: a
-// line one pixel thin, with the pixels of the outline's corners and ends kept.
-std::vector<Pixel> traceStroke(const std::vector<PixelPoint>& stroke) {
-  std::vector<Pixel> chain;
-  std::vector<bool> kept;
-  std::vector<double> nearest;  // how near the stroke passes each pixel's centre
+// A pixel of a traced stroke.
+struct Traced {
+  Pixel at;
+  bool kept;       // the pixel of a corner or an end of the outline
+  double nearest;  // how near the stroke passes the pixel's centre
+};
+
+// The pixels whose centres lie nearest the stroke as it runs.
+std::vector<Traced> sampleStroke(const std::vector<PixelPoint>& stroke) {
+  std::vector<Traced> chain;
   auto visit = [&](double x, double y, bool keep) {
     Pixel p{nearestPixel(x), nearestPixel(y)};
     double d = std::hypot(x - p.x, y - p.y);
-    if (!chain.empty() && chain.back() == p) {
-      kept.back() = kept.back() || keep;
-      nearest.back() = std::min(nearest.back(), d);
-      return;
+    if (!chain.empty() && chain.back().at == p) {
+      chain.back().kept = chain.back().kept || keep;
+      chain.back().nearest = std::min(chain.back().nearest, d);
+    } else {
+      chain.push_back({p, keep, d});
     }
-    chain.push_back(p);
-    kept.push_back(keep);
-    nearest.push_back(d);
   };
   visit(stroke[0].x, stroke[0].y, true);
   for (size_t k = 0; k + 1 < stroke.size(); ++k) {
@@ -586,21 +590,26 @@ std::vector<Pixel> traceStroke(const std::vector<PixelPoint>& stroke) {
             i == steps && (b.corner || k + 2 == stroke.size()));
     }
   }
+  return chain;
+}
+
+// The stroke's pixels without the corner pixels of its staircases, the
+// farthest from the stroke first: a line one pixel thin, with the pixels of
+// the outline's corners and ends kept.
+std::vector<Pixel> traceStroke(const std::vector<PixelPoint>& stroke) {
+  std::vector<Traced> chain = sampleStroke(stroke);
   for (;;) {
-    size_t worst = 0;
-    double distance = -1;
-    for (size_t i = 1; i + 1 < chain.size(); ++i) {
-      bool staircase = !kept[i] && diagonal(chain[i - 1], chain[i + 1]);
-      if (staircase && nearest[i] > distance) {
-        distance = nearest[i];
-        worst = i;
-      }
+    auto worst = chain.end();
+    for (auto p = chain.begin() + 1; p + 1 < chain.end(); ++p) {
+      bool staircase = !p->kept && diagonal((p - 1)->at, (p + 1)->at);
+      if (staircase && (worst == chain.end() || p->nearest > worst->nearest)) worst = p;
     }
-    if (distance < 0) return chain;
-    chain.erase(chain.begin() + static_cast<long>(worst));
-    kept.erase(kept.begin() + static_cast<long>(worst));
-    nearest.erase(nearest.begin() + static_cast<long>(worst));
+    if (worst == chain.end()) break;
+    chain.erase(worst);
   }
+  std::vector<Pixel> pixels;
+  for (const Traced& t : chain) pixels.push_back(t.at);
+  return pixels;
 }
 
 // The chain as strokes for the renderer: a point where its direction changes.
