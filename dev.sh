@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config libsdl2-dev hershey-fonts-data
-  libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool
+  libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox
   dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick)
 
 # The browser build and its tests: emscripten, Chromium, and Node with npm (where no

@@ -36,6 +36,7 @@ class HeadlessDisplay : public Display {
     if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   void setTakesInput(bool /*takesInput*/) override {}
+  void pointerJumped(int /*x*/, int /*y*/) override {}
 };
 
 }  // namespace
@@ -58,17 +59,17 @@ int msIntoSecond() {
   return static_cast<int>(now.tv_nsec / 1000000);
 }
 
-bool ShownPicture::changed() const {
+bool ShownPicture::changed(bool arrowShown) const {
   if (!graphicsOpen()) return dirty || graphics || textScreen.version() != textVersion;
   return dirty || !graphics || frameVersion() != version || currentMode() != mode ||
-         !(currentPointer() == pointer);
+         !(currentPointer(arrowShown) == pointer);
 }
 
-void ShownPicture::take() {
+void ShownPicture::take(bool arrowShown) {
   dirty = false;
   version = frameVersion();
   mode = currentMode();
-  pointer = currentPointer();
+  pointer = currentPointer(arrowShown);
   graphics = graphicsOpen();
   textVersion = textScreen.version();
 }

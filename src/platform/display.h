@@ -18,6 +18,9 @@ class Display {
   virtual void poll(bool mayWait) = 0;
   // Whether the display reads the player's keys and pointer (a scripted run does not).
   virtual void setTakesInput(bool takesInput) = 0;
+  // The program put the pointer at (x, y), driver units: the player's pointer follows
+  // where the display can move it.
+  virtual void pointerJumped(int x, int y) = 0;
 };
 
 // How long a display's poll that may wait rests when no event is queued, in ms: at most
@@ -46,9 +49,11 @@ struct ShownPicture {
   bool graphics = false;
   uint64_t textVersion = 0;
 
-  bool changed() const;
+  // arrowShown: the display draws the pointer (the program shows it, and the display
+  // may hide it, as the window does while the player's pointer is elsewhere).
+  bool changed(bool arrowShown) const;
   // Notes what is shown now.
-  void take();
+  void take(bool arrowShown);
 };
 
 // CARDOMAT_VIDEO=headless selects the headless display.

@@ -174,6 +174,8 @@ class WebDisplay : public Display {
   void close() override;
   void poll(bool mayWait) override;
   void setTakesInput(bool takesInput) override { takesInput_ = takesInput; }
+  // A page cannot move the player's pointer: only the moves that came before the jump go.
+  void pointerJumped(int /*x*/, int /*y*/) override { pointer_.dropMoves(); }
 
  private:
   static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* key, void* self);
@@ -380,7 +382,7 @@ void WebDisplay::yieldIfLong() {
 }
 
 // Once graphics is closed the canvas shows the text screen.
-bool WebDisplay::changePending() const { return picture_.changed(); }
+bool WebDisplay::changePending() const { return picture_.changed(driverPointerShown()); }
 
 void WebDisplay::presentIfDue() {
   if (!changePending()) return;
@@ -389,7 +391,7 @@ void WebDisplay::presentIfDue() {
 }
 
 void WebDisplay::present() {
-  picture_.take();
+  picture_.take(driverPointerShown());
   lastPresent_ = nowMs();
   if (picture_.graphics) {
     presentGraphics();

@@ -44,6 +44,7 @@ bool startVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  watchDisplayConnection();
   return true;
 }
 
@@ -86,6 +87,7 @@ class WindowDisplay : public Display {
   void close() override;
   void poll(bool mayWait) override;
   void setTakesInput(bool takesInput) override { takesInput_ = takesInput; }
+  void pointerJumped(int x, int y) override;
 
  private:
   bool createTextures();
@@ -96,9 +98,11 @@ class WindowDisplay : public Display {
   void handleText(const char* text);
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
+  bool arrowShown() const;
   void setButton(Uint8 sdlButton, bool down);
   Uint32 waitTimeout() const;
   void toggleFullscreen();
+  void setManagedFullscreen(bool on);
   void enforceMinimumSize();
   bool changePending() const;
   Uint32 presentInterval() const { return interval_; }
@@ -118,7 +122,8 @@ class WindowDisplay : public Display {
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
   PointerQueue pointer_;
-  Uint32 lastInput_ = 0;  // when the player's last event came
+  bool pointerInside_ = false;  // the player's pointer is over the window
+  Uint32 lastInput_ = 0;        // when the player's last event came
   ShownPicture shown_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
@@ -127,6 +132,7 @@ class WindowDisplay : public Display {
   // and the window's place to go back to.
   bool coversDisplay_ = false;
   SDL_Rect windowed_ = {};
+  bool wasMaximized_ = false;  // before fullscreen by the window manager
 };
 
 bool WindowDisplay::open() {
@@ -271,6 +277,8 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
       break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: shown_.dirty = true; break;
+    case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
     default: break;
   }
 }
@@ -316,6 +324,29 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   pointer_.move(x, y);
 }
 
+// The arrow is drawn while the program shows it and the player's pointer is
+// over the window; a scripted pointer is always there.
+bool WindowDisplay::arrowShown() const {
+  return driverPointerShown() && (pointerInside_ || !takesInput_);
+}
+
+// The player's pointer follows the program's jump while the window has the
+// focus and the pointer, so that the arrow and the mouse agree and the next move
+// goes on from the jump. Moves that came before the jump are void.
+void WindowDisplay::pointerJumped(int x, int y) {
+  if (window_ == nullptr || !takesInput_) return;
+  pointer_.dropMoves();
+  if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PictureBox box = letterbox(width, height);
+  // The middle of the unit's window pixels, which movePointer maps back to the unit.
+  SDL_WarpMouseInWindow(window_, box.x + (2 * x + 1) * box.w / (2 * pictureWidth),
+                        box.y + (2 * y + 1) * box.h / (2 * pictureHeight));
+}
+
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
   int bit = 0;
   if (sdlButton == SDL_BUTTON_LEFT) bit = 1;
@@ -341,7 +372,7 @@ void WindowDisplay::toggleFullscreen() {
   SDL_Rect display;
   if (fullscreen || windowManagerRunning(window_) ||
       SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    setManagedFullscreen(!fullscreen);
     return;
   }
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -350,6 +381,18 @@ void WindowDisplay::toggleFullscreen() {
   SDL_SetWindowPosition(window_, display.x, display.y);
   SDL_SetWindowSize(window_, display.w, display.h);
   coversDisplay_ = true;
+}
+
+// Fullscreen by the window manager. Back from it the window is as it was:
+// SDL gives back its size, and a maximized window is maximized again.
+void WindowDisplay::setManagedFullscreen(bool on) {
+  if (on) {
+    wasMaximized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  if (wasMaximized_) SDL_MaximizeWindow(window_);
 }
 
 // The minimum size is a hint to a window manager; without one a window can be
@@ -362,7 +405,7 @@ void WindowDisplay::enforceMinimumSize() {
   SDL_SetWindowSize(window_, std::max(width, minimumWidth), std::max(height, minimumHeight));
 }
 
-bool WindowDisplay::changePending() const { return shown_.changed(); }
+bool WindowDisplay::changePending() const { return shown_.changed(arrowShown()); }
 
 // The shortest time between two presents: one refresh of the window's display.
 Uint32 WindowDisplay::refreshInterval() const {
@@ -386,7 +429,7 @@ void WindowDisplay::present() {
     destroyTextures();
     return;
   }
-  shown_.take();
+  shown_.take(arrowShown());
   lastPresent_ = SDL_GetTicks();
   renderPicture();
   scaleToWindow();
@@ -419,7 +462,7 @@ void WindowDisplay::renderPicture() {
       }
     }
   }
-  if (driverPointerShown()) drawPointer(pixels, stride, colours);
+  if (arrowShown()) drawPointer(pixels, stride, colours);
   SDL_UnlockTexture(picture_);
 }
 

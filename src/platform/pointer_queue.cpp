@@ -59,14 +59,18 @@ void PointerQueue::drop() {
   buttons_ = queuedButtons_ = 0;
 }
 
+void PointerQueue::dropMoves() {
+  std::erase_if(pending_, [](const Change& change) { return change.isMove; });
+}
+
 bool PointerLook::operator==(const PointerLook& other) const {
   return shown == other.shown && x == other.x && y == other.y &&
          std::memcmp(&shape, &other.shape, sizeof shape) == 0;
 }
 
-PointerLook currentPointer() {
+PointerLook currentPointer(bool shown) {
   PointerLook look;
-  look.shown = driverPointerShown();
+  look.shown = shown;
   if (!look.shown) return look;  // a hidden pointer may move and change unseen
   look.x = mouseDriver.x;
   look.y = mouseDriver.y;

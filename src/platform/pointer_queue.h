@@ -29,6 +29,8 @@ class PointerQueue {
   void applyDue(uint32_t now);
   // Forgets what waits and releases every button: no release can come (focus lost, closed).
   void drop();
+  // Forgets the moves that wait: the program put the pointer elsewhere.
+  void dropMoves();
   bool empty() const { return pending_.empty(); }
 
  private:
@@ -52,7 +54,8 @@ struct PointerLook {
 
   bool operator==(const PointerLook& other) const;
 };
-PointerLook currentPointer();
+// The look of the pointer as drawn, or hidden when not shown.
+PointerLook currentPointer(bool shown);
 
 // The palette index the pointer gives the picture at (x, y) of the 640x200 picture, or -1
 // where the screen shows through: a mask bit is one unit, half a screen pixel; the screen

@@ -26,5 +26,8 @@ std::string executableDirectory();
 
 // Ends the program with the given status after the platform has shut down.
 [[noreturn]] void endProgram(int status);
+// Ends the program with the status after a line on standard error, running the
+// end handlers but not the shutdown of what is already gone (the display).
+[[noreturn]] void endProgramAtOnce(int status, const char* message);
 // Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
 void atProgramEnd(void (*fn)());
