@@ -1,3 +1,19 @@
 #include "cards/cards.h"
 
+#include "settings/settings.h"
+
 int cardPoints(int rank) { return rank > 10 ? 10 : rank; }
+
+Card slotCard(const Hand& hand, int slot) {
+  if (slot < 1 || slot > 11) return Card{-1, -1, -1};
+  return hand[slot];
+}
+
+bool holds(const Hand& hand, int slot, int suit, int rank) {
+  const Card card = slotCard(hand, slot);
+  return card.suit == suit && card.rank == rank;
+}
+
+bool scoreLimitReached() {
+  return scoreLimit > 0 && (playerScore >= scoreLimit || computerScore >= scoreLimit);
+}

@@ -42,6 +42,11 @@ struct DiscardPile {
   const Card& operator[](int entry) const { return entries[entry]; }
 };
 
+// The card in a slot; a slot outside 1..11 holds no card: it matches no rank, suit or tag.
+Card slotCard(const Hand& hand, int slot);
+// The slot holds the card of that suit and rank.
+bool holds(const Hand& hand, int slot, int suit, int rank);
+
 inline Hand playerHand;
 inline Hand computerHand;
 
@@ -70,3 +75,6 @@ inline int highScorePlace = 0;    // place in the high score list, 0 if none
 // Flags that end loops.
 inline bool returnToTitle = false;  // the hand (or the match) is over
 inline bool quitRequested = false;  // a confirmed quit, or QUIT on the title screen
+
+// A score has reached a score limit above 0.
+bool scoreLimitReached();

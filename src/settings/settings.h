@@ -19,7 +19,6 @@ inline int undercutBonus = 25;      // 10 or 25
 // Results of the command line.
 inline std::string savePath;  // ends in "\" or ":" once settled
 inline bool noDisk = false;
-inline bool noKeyboard = false;
 inline bool skipIntro = false;
 
 // Defaults of the rules and the limit; the name and the pointer stay.

@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/system.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 
 namespace {

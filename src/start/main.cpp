@@ -117,9 +117,6 @@ int main(int argc, char** argv) {
   runTestCardIfAsked();
   readCommandLine();
   settleSettings();
-  do {
-    runTitleScreen();
-    returnToTitle = false;
-  } while (!quitRequested);
+  runTitleScreen();
   endProgram(0);
 }

@@ -3,9 +3,9 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "play/settlement.h"
+#include "play/end_of_hand.h"
+#include "screen/input.h"
 #include "settings/settings.h"
-#include "table/choices.h"
 #include "table/score_panel.h"
 
 void setStartValues() {

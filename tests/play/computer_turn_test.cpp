@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/mouse.h"
 #include "play/computer_fixture.h"
+#include "play/knock_decision.h"
+#include "play/take_or_draw.h"
 #include "settings/settings.h"
 #include "support/headless.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "cards/stock.h"
+#include "play/discard_choice.h"
+#include "play/unmatched.h"
 #include "play_fixture.h"
 #include "support/program_match.h"
 #include "table/score_panel.h"
@@ -252,7 +254,7 @@ TEST_F(Turn, TheKnockOfferComesOnlyWithinTheLimit) {
     const std::string key = std::to_string(slotOf("KC") % 10);
     ASSERT_TRUE(
         runUnder("move 10 10\nkey " + key + "\nmove 10 10\nkey P\nmove 10 10\n", discardPhase));
-    EXPECT_EQ(playerDeadwood(), 7);
+    EXPECT_EQ(unmatchedPoints(playerHand), 7);
     EXPECT_EQ(playToGin, c.offered || c.playToGin) << "limit " << c.limit;
     EXPECT_FALSE(returnToTitle);
   }

@@ -1,11 +1,12 @@
-#include "play/settlement.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cards/card_notation.h"
 #include "cards/melds.h"
+#include "play/end_of_hand.h"
+#include "play/gin_settlement.h"
+#include "play/knock_settlement.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/table_fixture.h"

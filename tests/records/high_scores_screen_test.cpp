@@ -14,11 +14,11 @@
 #include "platform/script.h"
 #include "records/high_scores.h"
 #include "records/scramble.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"
 #include "support/screen_check.h"
 #include "support/temp_dir.h"
-#include "table/choices.h"
 #include "table/layout.h"
 
 namespace {

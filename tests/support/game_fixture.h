@@ -16,11 +16,11 @@
 #include "platform/mouse.h"
 #include "platform/script.h"
 #include "records/statistics.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 #include "start/start_values.h"
 #include "support/headless.h"
 #include "table/card_drawing.h"
-#include "table/choices.h"
 
 // Puts every program-wide value back to where the program starts.
 inline void resetProgramState() {
@@ -41,7 +41,7 @@ inline void resetProgramState() {
   setStartValues();
   connectLayers();
   hintMode = false;
-  HitBox = {0, 639, 0, 199};
+  HitBox = {0, 0, 639, 199};
   pointerX = pointerY = 0;
 
   playerHand = computerHand = Hand{};
