@@ -16,7 +16,7 @@ class KeyBuffer : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // One step the program never gets to: every read below finds the buffer filled.
-    startScript({ScriptStep{ScriptStep::move, 320, 100, ""}});
+    startScript({ScriptStep{.kind = ScriptStep::move, .x = 320, .y = 100}});
   }
 };
 

@@ -161,7 +161,7 @@ TEST_F(Mouse, ResetHidesThePointerUntilItIsShownAgain) {
 }
 
 TEST_F(Mouse, AHeldButtonIsReadAgainOnlyAfterThePressDelay) {
-  std::vector<ScriptStep> steps(20, ScriptStep{ScriptStep::move, 320, 100, ""});
+  std::vector<ScriptStep> steps(20, ScriptStep{.kind = ScriptStep::move, .x = 320, .y = 100});
   startScript(steps);
   setPressDelay(250);
   driverSetButtons(1);
