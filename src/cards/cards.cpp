@@ -14,6 +14,29 @@ bool holds(const Hand& hand, int slot, int suit, int rank) {
   return card.suit == suit && card.rank == rank;
 }
 
+void resetHandState() {
+  playerHand = computerHand = Hand{};
+  discardPile = DiscardPile{};
+  discardCount = 0;
+  drawnCard = Card{};
+  fromStock = false;
+  knockLimit = 0;
+  upcardSuit = 0;
+  computerTurns = 0;
+  playToGin = false;
+  hintMode = false;
+  returnToTitle = false;
+}
+
+void resetMatchState() {
+  playerScore = computerScore = 0;
+  handNumber = 0;
+  matchAverage = 0;
+  finalPlayerScore = 0;
+  highScorePlace = 0;
+  quitRequested = false;
+}
+
 bool scoreLimitReached() {
   return scoreLimit > 0 && (playerScore >= scoreLimit || computerScore >= scoreLimit);
 }

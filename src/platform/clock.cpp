@@ -188,6 +188,11 @@ void stopVirtualClock() {
 
 bool virtualClockRunning() { return virtualRunning; }
 
+void resetVirtualClock() {
+  stopVirtualClock();
+  setVirtualDate(1994, 3, 7);
+}
+
 long long virtualMilliseconds() { return timeOfDayMs; }
 
 void advanceVirtualClock(long long ms) {

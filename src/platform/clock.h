@@ -40,6 +40,9 @@ void endVirtualWait();
 // ran at this poll.
 bool pollVirtualClock();
 
+// Stopped, on the date it starts from by default: 7 March 1994.
+void resetVirtualClock();
+
 // The virtual calendar: its date, and its day of the week.
 void setVirtualDate(int year, int month, int day);
 void virtualDate(int& year, int& month, int& day, int& dayOfWeek);

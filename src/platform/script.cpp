@@ -263,6 +263,14 @@ void stopScript() {
   stopVirtualClock();
 }
 
+void resetScript() {
+  stopScript();
+  scriptEndThrows = false;
+  scriptRunsDry = nullptr;
+  finalSnapshotPath.clear();
+  resetVirtualClock();
+}
+
 bool scriptActive() { return active; }
 
 int stepsLeft() { return static_cast<int>(queue.size()); }

@@ -37,6 +37,8 @@ void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed =
 // Adds steps to the running script.
 void queueSteps(const std::vector<ScriptStep>& steps);
 void stopScript();
+// No script, no hooks, the virtual clock reset: as the program starts.
+void resetScript();
 bool scriptActive();
 int stepsLeft();
 // Called when the steps run out, before the script ends; the script goes on when it

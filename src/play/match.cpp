@@ -123,8 +123,8 @@ bool recordUnsound() {
 
 // True for YES: a new match is dealt at once.
 bool playAgain() {
-  playerScore = 0;
-  computerScore = 0;
+  // The scores go before the question: the title and a new match both start from 0.
+  playerScore = computerScore = 0;
   lastKey = noKey;
   while (true) {
     pollInputOnce();
@@ -135,8 +135,7 @@ bool playAgain() {
       returnToTitle = true;
       return false;
     }
-    handNumber = 0;
-    quitRequested = false;
+    resetMatchState();
     showPointer();
     return true;
   }
@@ -178,12 +177,9 @@ int knockLimitFor(int upcardRank) {
 }
 
 void dealHand() {
+  resetHandState();
   newDeck();
   ++handNumber;
-  computerTurns = 0;
-  playerHand = Hand{};
-  computerHand = Hand{};
-  discardPile = DiscardPile{};
   hidePointer();
   clearviewport();
   dealPlayerCards();
@@ -192,8 +188,6 @@ void dealHand() {
   drawCardBack(stockBackX, stockBackY);
   drawTableLabels();
   turnUpCard();
-  returnToTitle = false;
-  playToGin = false;
 }
 
 void updateMatchStatistics() {

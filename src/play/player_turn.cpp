@@ -112,8 +112,6 @@ std::span<const ChoiceRow> shownRows(const DiscardRows& rows) {
   return std::span<const ChoiceRow>(rows).first(fromStock ? undoCardRow : rows.size());
 }
 
-bool undone = false;  // the last discard phase ended with undo
-
 bool turnGoesOn() { return !scoreLimitReached() && !returnToTitle; }
 
 // The hint request's wait: the whole screen is its box.
@@ -130,7 +128,8 @@ void erasePickMarks() {
   bar(0, 177, 250, 195);
 }
 
-void takeFromPile() {
+// True when the take was undone.
+bool takeFromPile() {
   erasePickMarks();
   cardX = pilePlace.x;
   cardY = pilePlace.y;
@@ -144,7 +143,7 @@ void takeFromPile() {
   drawnCard = Card{discardPile[discardCount].rank, discardPile[discardCount].suit, 0};
   --discardCount;
   fromStock = false;
-  discardPhase();
+  return discardPhase();
 }
 
 // False when the draw took the 51st card and ended the hand.
@@ -164,7 +163,7 @@ bool drawFromTheStock() {
 }
 
 // After a completed pick: the computer moves unless the hand is over or the pick was undone.
-void endOfTurn() {
+void endOfTurn(bool undone) {
   if (returnToTitle) return;
   if (!undone) {
     computerTurn();
@@ -187,12 +186,9 @@ void pickPoll() {
   const ChoiceRow& row = pickRows[takenRow(pickRows, chosen, byKey, pointerBelow(messageLineY))];
   if (!confirmRow(row)) return;
   switch (row.choice) {
-    case takePile:
-      takeFromPile();
-      endOfTurn();
-      break;
+    case takePile: endOfTurn(takeFromPile()); break;
     case drawStock:
-      if (drawFromTheStock()) endOfTurn();
+      if (drawFromTheStock()) endOfTurn(false);
       break;
     case quitPick:
       if (!confirmQuit()) {
@@ -389,15 +385,15 @@ void playTurns() {
   } while (turnGoesOn());
 }
 
-void discardPhase() {
+bool discardPhase() {
   const DiscardRows rows = discardRows(fromStock ? 18 : 0);
   drawDiscardPrompt(rows);
   const int choice = discardPoll(rows);
   completeDiscard(choice);
-  undone = choice == undoChoice;
   if (unmatchedCount(playerHand) == 0) {
     ginSettlement(playerHand);
-    return;
+  } else if (unmatchedPoints(playerHand) <= knockLimit && !playToGin) {
+    offerKnock();
   }
-  if (unmatchedPoints(playerHand) <= knockLimit && !playToGin) offerKnock();
+  return choice == undoChoice;
 }

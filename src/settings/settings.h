@@ -23,3 +23,7 @@ inline bool skipIntro = false;
 
 // Defaults of the rules and the limit; the name and the pointer stay.
 void applyDefaultSettings();
+// The settings and the command line's results as the program starts, before the command
+// line and the options file: the default rules, the name PLAYER, no limit (0), pointer 1,
+// the current directory.
+void resetSettings();

@@ -57,16 +57,10 @@ void runEntryScreen(TitleChoice choice) {
   }
 }
 
-void clearMatchState() {
-  playerScore = computerScore = 0;
-  handNumber = 0;
-  quitRequested = false;
-}
-
 // BEGIN GAME and GO: every match starts with no score, no hand and no quit, also
 // BEGIN GAME after GO's match, which ran earlier in the same pass.
 void startMatch() {
-  clearMatchState();
+  resetMatchState();
   runMatch();
 }
 
@@ -176,7 +170,7 @@ void drawTitleScreen() {
 }
 
 void startPass() {
-  clearMatchState();
+  resetMatchState();
   hidePointer();
   clearviewport();
   if (skipIntro) {

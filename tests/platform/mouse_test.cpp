@@ -58,7 +58,7 @@ TEST_F(Mouse, AClickQuickerThanAReadIsOnePressAndOneRelease) {
       {"held", {1}, {1, 1}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    freshStart();
     for (int bits : c.events) driverSetButtons(bits);
     std::vector<int> reads;
     for (std::size_t i = 0; i < c.reads.size(); ++i) {

@@ -84,6 +84,29 @@ TEST_F(Match, TheDealGivesTenCardsEachAndTurnsUpTheTwentyFirst) {
   EXPECT_TRUE(framebuffer() == dealt);
 }
 
+TEST_F(Match, ADealForgetsAHintTheLastHandLeftOpen) {
+  // A pick hint and then a quit leave hintMode set; the next deal arranges the hand
+  // as any deal does: by suit under SORT BY SUIT.
+  sortByRank = false;
+  for (unsigned seed : {3u, 7u, 11u}) {
+    hintMode = true;
+    seedRandom(seed);
+    startScript({}, seed);
+    dealHand();
+    stopScript();
+    EXPECT_FALSE(hintMode) << seed;
+    Hand bySuit = playerHand, byRank = playerHand;
+    arrangeHand(bySuit);
+    hintMode = true;
+    arrangeHand(byRank);
+    hintMode = false;
+    for (int k = 1; k <= 10; ++k) {
+      EXPECT_TRUE(sameCard(playerHand[k], bySuit[k])) << "seed " << seed << ", slot " << k;
+    }
+    EXPECT_FALSE(notation::textOf(bySuit) == notation::textOf(byRank)) << "seed " << seed;
+  }
+}
+
 struct StatsCase {
   const char* shows;
   StatsNumbers before;
@@ -303,8 +326,8 @@ void nextSimpleStep() {
 
 class WholeMatch : public Match {
  protected:
-  void SetUp() override {
-    Match::SetUp();
+  void freshStart() override {
+    Match::freshStart();
     simple = &player;
     scriptRunsDry = nextSimpleStep;
   }

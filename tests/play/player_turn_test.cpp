@@ -26,8 +26,8 @@ constexpr const char* computerCards = "KH QD JS 9C 8D 7S 6C 4D 2S QC";
 
 class Turn : public PlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
+  void freshStart() override {
+    PlayTest::freshStart();
     knocking = true;
   }
   // Runs playTurns under the script; the script runs out while the turn still polls.

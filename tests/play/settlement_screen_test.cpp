@@ -61,8 +61,8 @@ std::vector<int> computerRow() { return pixels(0, 7, 319, 54); }
 
 class SettlementScreen : public TableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
+  void freshStart() override {
+    TableTest::freshStart();
     playerName = "ANNA";
     scoreLimit = 100;
     handNumber = 3;
@@ -156,7 +156,7 @@ TEST_F(SettlementScreen, KnockDialogReadsTheCountsAndTheWinner) {
        1},
   };
   for (const KnockDialogCase& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     undercutBonus = c.bonus;
     deal(c.player, c.computer);
     EXPECT_FALSE(runUnder("", [&] { knockSettlement(c.knocker); })) << c.shows;
@@ -170,7 +170,7 @@ TEST_F(SettlementScreen, KnockDialogReadsTheCountsAndTheWinner) {
 
 TEST_F(SettlementScreen, TheDefendersLaidOffCardsKeepTheirMark) {
   for (int knocker : {1, 2}) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     const char* knockerCards = "7H 6H 5H 8S 8D 8C 4S 3D 2C AD";
     const char* defenderCards = "KS KD KC 9H 8H QC JD 5C 4D 2S";
     deal(knocker == 1 ? knockerCards : defenderCards, knocker == 1 ? defenderCards : knockerCards);
@@ -212,7 +212,7 @@ TEST_F(SettlementScreen, GinDialogNamesTheWinnerAndThePoints) {
        "48 POINTS", 48, 0},
   };
   for (const GinCase& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     playerName = c.name;
     ginBonus = c.bonus;
     oklahoma = c.oklahomaSpades;
@@ -284,7 +284,7 @@ TEST_F(SettlementScreen, RevealedHandIsGroupedBySuitOnlyUnderSortBySuit) {
       {true, "KS KD KC QC JD 9H 8H 5C 4D 2S", "3330022000"},
   };
   for (const auto& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     sortByRank = c.sortByRank;
     deal("7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "KS KD KC 9H 8H QC JD 5C 4D 2S");
     // The computer's deadwood lies in rank order as its own arrangement left it.
@@ -324,7 +324,7 @@ TEST_F(SettlementScreen, PromptNamesTheMouseButtonOrTheKey) {
       {false, "PRESS ANY KEY TO CONTINUE.", 95},
   };
   for (const auto& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     startMouse(c.mouse);
     deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");
     EXPECT_FALSE(runUnder("", [] { endOfHand(); }));
@@ -369,7 +369,7 @@ TEST_F(SettlementScreen, AnyKeyOrAnyButtonEndsTheWait) {
       {"click 320 100", false, false, false},
   };
   for (const auto& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     startMouse(c.mouse);
     noKeyboard = c.noKeyboard;
     deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");

@@ -19,8 +19,8 @@ namespace {
 
 class SettlementSnapshot : public TableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
+  void freshStart() override {
+    TableTest::freshStart();
     playerName = "ANNA";
     playerScore = 12;
     computerScore = 73;

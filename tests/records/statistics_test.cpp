@@ -59,8 +59,8 @@ class StatisticsFile : public GameTest {
   std::string& loadedName = loadedStatsName;
   StatsNumbers loaded{-1, -1, -1, -1, -1, -1};
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     savePath = dir.dosPath();
     loadedStatsName = "BEFORE";
     avgScoreWhole = avgScoreTenths = gamesPlayed = gamesWon = gamesLost = handsPlayed = -1;
@@ -496,7 +496,7 @@ TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& target : {std::string("/dev/null"), fifo, dir.file("nothing")}) {
-    SetUp();
+    freshStart();
     std::filesystem::remove(sta);
     ASSERT_EQ(symlink(target.c_str(), sta.c_str()), 0);
     load("QUIX");
