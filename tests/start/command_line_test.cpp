@@ -32,10 +32,10 @@ class CommandWords : public GameTest {
   }
 };
 
-TEST(CommandLineText, UpperCaseCopyChangesTheWordAndReturnsTheResult) {
-  std::string word = "NoDisk 1:\\a~z{";
-  EXPECT_EQ(upperCaseCopy(word), "NODISK 1:\\A~Z{");
-  EXPECT_EQ(word, "NODISK 1:\\A~Z{");
+TEST(CommandLineText, UpperCasedTurnsOnlyAToZAndLeavesTheWordAsTyped) {
+  const std::string word = "NoDisk 1:\\a~z{`";
+  EXPECT_EQ(upperCased(word), "NODISK 1:\\A~Z{`");
+  EXPECT_EQ(word, "NoDisk 1:\\a~z{`");
 }
 
 TEST(CommandLineText, LeftCharsOfAShortTextNeverEqualsALongerWord) {
