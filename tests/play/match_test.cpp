@@ -312,8 +312,16 @@ struct SimplePlayer {
 };
 SimplePlayer* simple = nullptr;
 
+// Far more steps than a match of the simple player takes (some 80): a match that goes
+// on hangs, and the player stops, which ends the script.
+constexpr int simpleStepsLimit = 2000;
+
 void nextSimpleStep() {
   const int n = simple->step++;
+  if (n >= simpleStepsLimit) {
+    if (n == simpleStepsLimit) ADD_FAILURE() << "the match still went on in hand " << handNumber;
+    return;
+  }
   std::string key = n % 4 == 0 ? "D" : n % 4 == 2 ? "N" : "";
   if (simple->quitInHand > 0 && handNumber >= simple->quitInHand && n % 4 == 0) key = "Q";
   if (simple->quitInHand > 0 && handNumber >= simple->quitInHand && n % 4 == 2) key = "Y";
