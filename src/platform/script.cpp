@@ -325,7 +325,8 @@ bool startScriptFromEnvironment(std::string& error) {
   std::vector<ScriptStep> steps;
   std::string why;
   if (!parseScript(text, steps, why)) {
-    error = "\"" + quoted(path) + "\": " + why;
+    // append, not "\"" + quoted(...): g++ 12 warns wrongly of overlap on the latter at -O3
+    error = std::string("\"").append(quoted(path)) + "\": " + why;
     return false;
   }
   unsigned long long seed = 1;

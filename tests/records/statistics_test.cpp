@@ -199,7 +199,8 @@ TEST_F(StatisticsFile, TwoPlayersAlternatingEachMoveToTheFront) {
 TEST_F(StatisticsFile, TwentyFirstNamePushesTheLastRecordOut) {
   std::vector<std::string> records;
   for (int i = 1; i <= 20; ++i)
-    records.push_back(record("N" + std::to_string(i), i, 0, i, 0, 0, i));
+    // append, not "N" + ...: g++ 12 warns wrongly of overlap on the latter at -O3
+    records.push_back(record(std::string("N").append(std::to_string(i)), i, 0, i, 0, 0, i));
   writeFileBytes(sta, storedFile(records));
   save("NEW", {1, 2, 3, 4, 5, 6});
   std::vector<std::string> expected{record("NEW", 1, 2, 3, 4, 5, 6)};
@@ -324,7 +325,8 @@ TEST_F(StatisticsFile, ZeroLengthFileHoldsNoRecords) {
 TEST_F(StatisticsFile, FileOfMoreThanTwentyRecordsKeepsItsFirstTwenty) {
   std::vector<std::string> records;
   for (int i = 1; i <= 25; ++i)
-    records.push_back(record("N" + std::to_string(i), i, 0, i, 0, 0, i));
+    // append, not "N" + ...: g++ 12 warns wrongly of overlap on the latter at -O3
+    records.push_back(record(std::string("N").append(std::to_string(i)), i, 0, i, 0, 0, i));
   writeFileBytes(sta, storedFile(records));
   load("N20");
   expectLoaded({20, 0, 20, 0, 0, 20});
