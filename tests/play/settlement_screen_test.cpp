@@ -231,16 +231,22 @@ TEST_F(SettlementScreen, GinDialogNamesTheWinnerAndThePoints) {
 }
 
 TEST_F(SettlementScreen, ScorePanelShowsTheNewScores) {
-  playerScore = 5;
-  computerScore = 97;
-  drawScorePanel(playerName, playerScore, computerScore, handNumber, scoreLimit, frameColour,
-                 highlightColour);
-  deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");
-  EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
-  const std::vector<int> shown = panelArea();
-  cleardevice();
-  drawScorePanel("ANNA", 28, 97, 3, 100, frameColour, highlightColour);
-  EXPECT_EQ(shown, panelArea());
+  // Up to 50 cards out the hand ended by a settlement, not by the stock: the scores are
+  // shown, not END OF DECK.
+  for (int dealt : {30, 50}) {
+    freshStart();
+    dealtCount = dealt;
+    playerScore = 5;
+    computerScore = 97;
+    drawScorePanel(playerName, playerScore, computerScore, handNumber, scoreLimit, frameColour,
+                   highlightColour);
+    deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");
+    EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
+    const std::vector<int> shown = panelArea();
+    cleardevice();
+    drawScorePanel("ANNA", 28, 97, 3, 100, frameColour, highlightColour);
+    EXPECT_EQ(shown, panelArea()) << dealt << " cards out";
+  }
 }
 
 TEST_F(SettlementScreen, DeadStockShowsTheNoticeAndLeavesTheScores) {
@@ -283,22 +289,29 @@ TEST_F(SettlementScreen, RevealedHandIsGroupedBySuitOnlyUnderSortBySuit) {
       {false, "KS KD KC 2S 9H 8H JD 4D QC 5C", "3330220000"},
       {true, "KS KD KC QC JD 9H 8H 5C 4D 2S", "3330022000"},
   };
+  // The deal leaves the owner mark at 'C'; the player's own discard, which arranges only
+  // the player's hand, leaves it where the computer's turn put it, 'P' as often as not.
   for (const auto& c : cases) {
-    freshStart();  // each case from the start state
-    sortByRank = c.sortByRank;
-    deal("7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "KS KD KC 9H 8H QC JD 5C 4D 2S");
-    // The computer's deadwood lies in rank order as its own arrangement left it.
-    ASSERT_EQ(textOf(computerHand, 10), "KS KD KC QC JD 9H 8H 5C 4D 2S");
-    EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
-    EXPECT_EQ(textOf(computerHand, 10), c.order) << "sort by rank " << c.sortByRank;
-    EXPECT_EQ(tagsOf(computerHand, 10), c.tags) << "sort by rank " << c.sortByRank;
-    EXPECT_EQ(ownerMark, c.sortByRank ? 'C' : 'P') << "sort by rank " << c.sortByRank;
-    const std::vector<int> shown = computerRow();
-    cleardevice();
-    computerHand = notation::handFrom(c.order);
-    for (int k = 1; k <= 10; ++k) computerHand[k].meldTag = c.tags[k - 1] - '0';
-    drawComputerFaces();
-    EXPECT_EQ(shown, computerRow()) << "sort by rank " << c.sortByRank;
+    for (char mark : {'C', 'P'}) {
+      SCOPED_TRACE(std::string("sort by rank ") + (c.sortByRank ? "on" : "off") + ", owner mark " +
+                   mark);
+      freshStart();  // each case from the start state
+      sortByRank = c.sortByRank;
+      deal("7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "KS KD KC 9H 8H QC JD 5C 4D 2S");
+      // The computer's deadwood lies in rank order as its own arrangement left it.
+      ASSERT_EQ(textOf(computerHand, 10), "KS KD KC QC JD 9H 8H 5C 4D 2S");
+      ownerMark = mark;
+      EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
+      EXPECT_EQ(textOf(computerHand, 10), c.order);
+      EXPECT_EQ(tagsOf(computerHand, 10), c.tags);
+      EXPECT_EQ(ownerMark, c.sortByRank ? mark : 'P');
+      const std::vector<int> shown = computerRow();
+      cleardevice();
+      computerHand = notation::handFrom(c.order);
+      for (int k = 1; k <= 10; ++k) computerHand[k].meldTag = c.tags[k - 1] - '0';
+      drawComputerFaces();
+      EXPECT_EQ(shown, computerRow());
+    }
   }
 }
 

@@ -228,7 +228,8 @@ TEST_F(OptionsMenu, NameEditorTakesUpToEightAllowedCharactersAsTyped) {
       {"text abcdefgh\nkey backspace\ntext Z\nkey enter", "abcdefgZ"},
       {"key backspace\ntext a\nkey enter", "a"},
       {"text a#b@c_d;e\nkey enter", "abcde"},
-      {"text !\"\nkey ,\ntext -./09:?\nkey enter", "!\",-./09"},
+      {"text !\"\nkey ,\ntext -./09\nkey enter", "!\",-./09"},
+      {"text :?;>+\nkey enter", ":?"},  // just past ":" and "?", and just below ","
       {"ext left\next f1\ntext a\next 13\nkey enter", "a"},  // both codes of an extended key
       {"key 200\nkey esc\nkey tab\ntext x\nkey enter", "x"},
       {"text ab\nclick 20 20", "ab"},  // a click anywhere ends it
