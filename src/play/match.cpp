@@ -128,10 +128,9 @@ bool playAgain() {
   lastKey = noKey;
   while (true) {
     pollInputOnce();
-    bool byKey = false;
-    const int chosen = chosenRow(againRows, pressedInPoll, byKey);
-    if (chosen < 0 || !confirmRow(againRows[chosen])) continue;
-    if (againRows[chosen].choice == againNo) {
+    const int taken = rowTakenInPoll(againRows, false);
+    if (taken < 0 || !confirmRow(againRows[taken])) continue;
+    if (againRows[taken].choice == againNo) {
       returnToTitle = true;
       return false;
     }

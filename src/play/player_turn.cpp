@@ -180,10 +180,9 @@ void pickPoll() {
     takeOrDraw(playerHand);
     return;
   }
-  bool byKey = false;
-  const int chosen = chosenRow(pickRows, pressedInPoll, byKey);
-  if (chosen < 0) return;
-  const ChoiceRow& row = pickRows[takenRow(pickRows, chosen, byKey, pointerBelow(messageLineY))];
+  const int taken = rowTakenInPoll(pickRows, pointerBelow(messageLineY));
+  if (taken < 0) return;
+  const ChoiceRow& row = pickRows[taken];
   if (!confirmRow(row)) return;
   switch (row.choice) {
     case takePile: endOfTurn(takeFromPile()); break;
@@ -247,10 +246,8 @@ int discardPoll(const DiscardRows& rows) {
       chooseDiscard(playerHand);
       continue;
     }
-    bool byKey = false;
-    const int chosen = chosenRow(shown, pressedInPoll, byKey);
-    if (chosen < 0) continue;
-    const int taken = takenRow(shown, chosen, byKey, pointerBelow(messageLineY));
+    const int taken = rowTakenInPoll(shown, pointerBelow(messageLineY));
+    if (taken < 0) continue;
     const ChoiceRow& row = rows[std::size_t(taken)];
     if (row.choice == drawnCardChoice) {
       if (confirmDrawnCard(row, taken != drawnBoxRow)) return drawnCardChoice;
@@ -343,10 +340,9 @@ void drawKnockDialog() {
 int knockAnswer() {
   while (true) {
     pollInputOnce();
-    bool byKey = false;
-    const int chosen = chosenRow(knockRows, pressedInPoll, byKey);
-    if (chosen < 0) continue;
-    const ChoiceRow& row = knockRows[takenRow(knockRows, chosen, byKey, pointerX >= 400)];
+    const int taken = rowTakenInPoll(knockRows, pointerX >= 400);
+    if (taken < 0) continue;
+    const ChoiceRow& row = knockRows[taken];
     if (confirmRow(row)) return row.choice;
   }
 }

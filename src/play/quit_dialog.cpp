@@ -23,10 +23,9 @@ constexpr ChoiceRow quitRows[] = {
 int quitAnswer() {
   while (true) {
     pollInputOnce();
-    bool byKey = false;
-    const int chosen = chosenRow(quitRows, pressedInPoll, byKey);
-    if (chosen < 0) continue;
-    const ChoiceRow& row = quitRows[takenRow(quitRows, chosen, byKey, pointerBelow(messageLineY))];
+    const int taken = rowTakenInPoll(quitRows, pointerBelow(messageLineY));
+    if (taken < 0) continue;
+    const ChoiceRow& row = quitRows[taken];
     if (confirmRow(row)) return row.choice;
   }
 }

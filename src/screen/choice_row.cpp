@@ -39,6 +39,12 @@ int takenRow(std::span<const ChoiceRow> rows, int chosen, bool byKey, bool farSi
   return other < 0 ? chosen : other;
 }
 
+int rowTakenInPoll(std::span<const ChoiceRow> rows, bool farSide) {
+  bool byKey = false;
+  const int chosen = chosenRow(rows, pressedInPoll, byKey);
+  return chosen < 0 ? -1 : takenRow(rows, chosen, byKey, farSide);
+}
+
 void flashFrame(const ChoiceFrame& frame) { drawFrame(frame, true); }
 void restoreFrame(const ChoiceFrame& frame) { drawFrame(frame, false); }
 

@@ -85,6 +85,9 @@ int chosenRow(std::span<const ChoiceRow> rows, Pressed pressed, bool& byKey) {
 // The row whose HitBox and frame a choice takes: the chosen row for a press, and
 // for a key the row named for the side of the line the pointer is on.
 int takenRow(std::span<const ChoiceRow> rows, int chosen, bool byKey, bool farSide);
+// For a screen that reads the buttons once a poll (pollInputOnce): the row this poll's
+// press or key takes, -1 when none.
+int rowTakenInPoll(std::span<const ChoiceRow> rows, bool farSide);
 
 void flashFrame(const ChoiceFrame& frame);
 void restoreFrame(const ChoiceFrame& frame);
