@@ -1,5 +1,6 @@
 #include "settings/options_menu.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/graphics.h"
@@ -85,6 +86,15 @@ constexpr ValuePlace valuePlaces[] = {
     {0, 0, 0, noArea},                          // SAVE OPTIONS
 };
 // clang-format on
+
+// Both tables hold the entries in the order of OptionField.
+constexpr bool inFieldOrder() {
+  for (int field = 0; field < int(std::size(optionsRows)); ++field) {
+    if (optionsRows[field].choice != field) return false;
+  }
+  return std::size(optionsRows) == std::size(valuePlaces);
+}
+static_assert(inFieldOrder());
 
 constexpr int nameLength = 8;
 
