@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/text_window.h"
+
 namespace {
 
 std::vector<std::string> words;
@@ -76,6 +78,7 @@ void atProgramEnd(void (*fn)()) {
 }
 
 void endProgram(int status) {
+  holdTextForReader();
   runEndHandlers();
   std::exit(status);
 }
