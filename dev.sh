@@ -6,6 +6,7 @@
 #   ./dev.sh snapshots [DIR]  write the test card, the table, the ends of hands and the screens as PNGs
 #   ./dev.sh bench            build and run the benchmarks
 #   ./dev.sh package          build the Debian package and check it with lintian
+#   ./dev.sh web [serve [PORT]]  build the game for a browser into build-web/site (and serve it)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,9 +14,18 @@ PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config libsdl
   libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool
   dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick)
 
+# The browser build and its tests: emscripten, Chromium, and Node with npm (where no
+# other Node is installed).
+web_packages() {
+  echo emscripten chromium
+  command -v node >/dev/null || echo nodejs
+  command -v npm >/dev/null || echo npm
+}
+
+# Installs PACKAGES and the packages named: install_missing [PACKAGE...]
 install_missing() {
   local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -29,11 +39,32 @@ install_missing() {
 # CARDOMAT_JOBS limits the parallel jobs of builds and test runs (default: every core).
 cores() { echo "${CARDOMAT_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
+# build DIR [CMAKE_ARGS...] [--target TARGET...]
 build() {
-  local dir=$1
+  local dir=$1 args=() targets=()
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$(cores)"
+  while (($#)); do
+    if [ "$1" = --target ]; then
+      targets+=(--target "$2")
+      shift 2
+    else
+      args+=("$1")
+      shift
+    fi
+  done
+  cmake -S . -B "$dir" "${args[@]}" >/dev/null
+  cmake --build "$dir" -j"$(cores)" "${targets[@]}"
+}
+
+# Debian's emscripten runs its tools with Node, which must find Debian's Node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The game for a browser: the native tools draw the fonts and icons first.
+build_web() {
+  build build-web/host -DCARDOMAT_BENCH=OFF --target icons
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+    -DCARDOMAT_HOST_BUILD="$PWD/build-web/host" >/dev/null
+  cmake --build build-web -j"$(cores)"
 }
 
 # Configures and builds a preset of CMakePresets.json, in its directory build-NAME.
@@ -127,6 +158,8 @@ run_tests() {
   for script in fuzz/*.sh; do
     step "$script" bash "$script"
   done
+  step "browser build" build_web
+  step tests/web/web_test.sh bash tests/web/web_test.sh "$PWD/build-test" "$PWD/build-web"
   summary
 }
 
@@ -138,7 +171,7 @@ case "${1:-}" in
     exec ./build-run/crdmtcga "${@:2}"
     ;;
   test)
-    install_missing
+    install_missing $(web_packages)
     run_tests
     ;;
   quick)
@@ -164,10 +197,19 @@ case "${1:-}" in
     ls "$out"
     ;;
   bench)
-    install_missing
+    install_missing $(web_packages)
     build build-bench -DCMAKE_BUILD_TYPE=Release
+    build_web
     ./build-bench/cardomat_bench
     for script in bench/*.sh; do [ -e "$script" ] && bash "$script" "$PWD/build-bench"; done
+    ;;
+  web)
+    install_missing $(web_packages)
+    build_web
+    ls build-web/site
+    if [ "${2:-}" = serve ]; then
+      exec node tools/serve_site.mjs "${3:-8080}" build-web/site
+    fi
     ;;
   package)
     install_missing
@@ -181,7 +223,7 @@ case "${1:-}" in
     ls build-package/cardomat_*.deb
     ;;
   *)
-    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package" >&2
+    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package | web [serve [PORT]]" >&2
     exit 64
     ;;
 esac

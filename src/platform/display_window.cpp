@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <deque>
 #include <vector>
 
 #include "platform/display.h"
@@ -15,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/letterbox.h"
 #include "platform/mouse.h"
+#include "platform/pointer_queue.h"
 #include "platform/system.h"
 #include "platform/text_screen.h"
 #include "platform/window_manager.h"
@@ -24,22 +23,6 @@ namespace {
 // The picture is rendered at the pointer's resolution: each screen pixel two units wide.
 constexpr int pictureWidth = 640;
 constexpr int pictureHeight = 200;
-// A wait for an event sleeps at most this long: an event ends it at once, and
-// nothing else changes the screen but the clock, whose next second ends it too.
-constexpr int waitMs = 55;
-// For a while after the player's last event a screen polls at a quick pace, so
-// that a check several polls into its loop still sees the event soon.
-constexpr int activeWaitMs = 2;
-constexpr Uint32 activeMs = 250;
-// The buttons keep each state, pressed or released, at least this long for the
-// program, while polls do not wait: every check of a screen's loop sees a press and
-// its release, however quick the click and however soon the next one comes.
-constexpr Uint32 shortestButtonStateMs = 50;
-// Changes of the pointer not yet shown to the program, which keep the program at most
-// some 0.4 s behind a flood of clicks; beyond this many a press is dropped, and then
-// its release too. A release of a press taken always comes.
-constexpr std::size_t pendingPointerLimit = 16;
-constexpr Uint32 secondStartMs = 3;
 constexpr int defaultRefreshRate = 60;
 constexpr int minimumWidth = 320, minimumHeight = 240;
 
@@ -65,14 +48,6 @@ bool startVideo() {
 }
 
 SDL_Rect sdlRect(const PictureBox& box) { return {box.x, box.y, box.w, box.h}; }
-
-// Milliseconds since the last whole second of the wall clock, which a wait
-// that counts clock seconds watches.
-Uint32 msIntoSecond() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<Uint32>(now.tv_nsec / 1000000);
-}
 
 int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
@@ -104,28 +79,6 @@ int scanCodeOf(const ExtendedKey (&table)[N], SDL_Keycode key) {
   return -1;
 }
 
-// What the pointer image depends on; a change means the picture must be presented.
-struct PointerLook {
-  bool shown = false;
-  int x = 0, y = 0;
-  PointerShape shape = {};
-
-  bool operator==(const PointerLook& other) const {
-    return shown == other.shown && x == other.x && y == other.y &&
-           std::memcmp(&shape, &other.shape, sizeof shape) == 0;
-  }
-};
-
-PointerLook currentPointer() {
-  PointerLook look;
-  look.shown = driverPointerShown();
-  if (!look.shown) return look;  // a hidden pointer may move and change unseen
-  look.x = mouseDriver.x;
-  look.y = mouseDriver.y;
-  look.shape = mouseDriver.shape;
-  return look;
-}
-
 class WindowDisplay : public Display {
  public:
   ~WindowDisplay() override { close(); }
@@ -144,8 +97,6 @@ class WindowDisplay : public Display {
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
   void setButton(Uint8 sdlButton, bool down);
-  void applyDuePointerChanges();
-  void dropPointerChanges();
   Uint32 waitTimeout() const;
   void toggleFullscreen();
   void enforceMinimumSize();
@@ -166,22 +117,9 @@ class WindowDisplay : public Display {
   int scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
-  // A move, or the buttons after a press or a release, in the order they came.
-  struct PointerChange {
-    bool isMove;
-    int x, y, buttons;
-  };
-  std::deque<PointerChange> pendingPointer_;
-  int buttons_ = 0;        // the buttons as the program sees them
-  int queuedButtons_ = 0;  // the buttons once every pending change is shown
-  Uint32 buttonsChangedAt_ = 0;
+  PointerQueue pointer_;
   Uint32 lastInput_ = 0;  // when the player's last event came
-  bool dirty_ = true;     // the window needs presenting whatever the picture does
-  uint64_t shownVersion_ = 0;
-  int shownMode_ = -1;
-  PointerLook shownPointer_;
-  bool shownGraphics_ = false;  // the picture shown is graphics', not the text screen's
-  uint64_t shownTextVersion_ = 0;
+  ShownPicture shown_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
   Uint32 interval_ = 1000 / defaultRefreshRate;
@@ -216,8 +154,7 @@ bool WindowDisplay::open() {
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  buttons_ = 0;
-  dirty_ = true;
+  shown_.dirty = true;
   interval_ = refreshInterval();
   present();
   return true;
@@ -233,7 +170,7 @@ void WindowDisplay::close() {
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // With the window gone no release can come: a button must not stay down.
-  if (takesInput_) dropPointerChanges();
+  if (takesInput_) pointer_.drop();
 }
 
 bool WindowDisplay::createTextures() {
@@ -256,7 +193,7 @@ void WindowDisplay::destroyTextures() {
 
 void WindowDisplay::poll(bool mayWait) {
   if (window_ == nullptr) return;
-  applyDuePointerChanges();
+  pointer_.applyDue(SDL_GetTicks());
   if (!mayWait) {
     drainEvents();
     presentIfDue();
@@ -274,46 +211,9 @@ void WindowDisplay::poll(bool mayWait) {
 }
 
 Uint32 WindowDisplay::waitTimeout() const {
-  const Uint32 now = SDL_GetTicks();
-  // Just after a new second the polls of a loop that counts seconds run on
-  // without waiting, so that it sees the second at once.
-  const Uint32 intoSecond = msIntoSecond();
-  if (!pendingPointer_.empty() || intoSecond < secondStartMs) return 0;
-  Uint32 timeout = std::min<Uint32>(waitMs, 1000 - intoSecond + 1);
-  if (now - lastInput_ < activeMs) timeout = std::min<Uint32>(timeout, activeWaitMs);
-  if (changePending()) {
-    Uint32 since = now - lastPresent_;
-    Uint32 interval = presentInterval();
-    timeout = std::min<Uint32>(timeout, since < interval ? interval - since : 0);
-  }
-  return timeout;
-}
-
-// Shows the pending changes in order. A change of the buttons waits until their
-// present state has lasted its shortest time, and is the last change of its poll, so
-// that a release is read where its press was.
-void WindowDisplay::applyDuePointerChanges() {
-  while (!pendingPointer_.empty()) {
-    const PointerChange change = pendingPointer_.front();
-    if (change.isMove) {
-      driverMoveTo(change.x, change.y);
-      pendingPointer_.pop_front();
-      continue;
-    }
-    const Uint32 now = SDL_GetTicks();
-    if (now - buttonsChangedAt_ < shortestButtonStateMs) return;
-    buttons_ = change.buttons;
-    buttonsChangedAt_ = now;
-    driverSetButtons(buttons_);
-    pendingPointer_.pop_front();
-    return;
-  }
-}
-
-void WindowDisplay::dropPointerChanges() {
-  pendingPointer_.clear();
-  if (buttons_ != 0) driverSetButtons(0);
-  buttons_ = queuedButtons_ = 0;
+  return static_cast<Uint32>(
+      restBeforeNextEvent({!pointer_.empty(), SDL_GetTicks(), lastInput_, changePending(),
+                           lastPresent_, presentInterval()}));
 }
 
 void WindowDisplay::drainEvents() {
@@ -333,10 +233,10 @@ void WindowDisplay::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: endProgram(0);
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-    case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+    case SDL_RENDER_TARGETS_RESET: shown_.dirty = true; break;
     case SDL_RENDER_DEVICE_RESET:
       destroyTextures();  // made again by the next present
-      dirty_ = true;
+      shown_.dirty = true;
       break;
     case SDL_KEYDOWN: handleKey(event.key); break;
     case SDL_TEXTINPUT:
@@ -361,16 +261,16 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_CLOSE: endProgram(0);
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The release may happen elsewhere; a button must not stay down.
-      if (takesInput_) dropPointerChanges();
+      if (takesInput_) pointer_.drop();
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: interval_ = refreshInterval(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       enforceMinimumSize();
-      dirty_ = true;
+      shown_.dirty = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED: shown_.dirty = true; break;
     default: break;
   }
 }
@@ -413,15 +313,7 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   const PictureBox box = letterbox(width, height);
   const int x = floorDiv((windowX - box.x) * pictureWidth, box.w);
   const int y = floorDiv((windowY - box.y) * pictureHeight, box.h);
-  // Behind a pending change of the buttons a move waits its turn; moves in a row
-  // leave only the last.
-  if (pendingPointer_.empty()) {
-    driverMoveTo(x, y);
-  } else if (pendingPointer_.back().isMove) {
-    pendingPointer_.back() = {true, x, y, 0};
-  } else {
-    pendingPointer_.push_back({true, x, y, 0});
-  }
+  pointer_.move(x, y);
 }
 
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
@@ -430,19 +322,14 @@ void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
   if (sdlButton == SDL_BUTTON_RIGHT) bit = 2;
   if (sdlButton == SDL_BUTTON_MIDDLE) bit = 4;
   if (bit == 0) return;
-  const int buttons = down ? queuedButtons_ | bit : queuedButtons_ & ~bit;
-  if (buttons == queuedButtons_) return;
-  if (down && pendingPointer_.size() >= pendingPointerLimit) return;
-  queuedButtons_ = buttons;
-  pendingPointer_.push_back({false, 0, 0, buttons});
-  applyDuePointerChanges();
+  pointer_.setButton(bit, down, SDL_GetTicks());
 }
 
 // A window manager makes the window fullscreen. Without one the request would
 // change SDL's idea of the window's size but not the window: the window is
 // made to cover the display itself instead.
 void WindowDisplay::toggleFullscreen() {
-  dirty_ = true;
+  shown_.dirty = true;
   if (coversDisplay_) {
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
@@ -475,11 +362,7 @@ void WindowDisplay::enforceMinimumSize() {
   SDL_SetWindowSize(window_, std::max(width, minimumWidth), std::max(height, minimumHeight));
 }
 
-bool WindowDisplay::changePending() const {
-  if (!graphicsOpen()) return dirty_ || shownGraphics_ || textScreen.version() != shownTextVersion_;
-  return dirty_ || !shownGraphics_ || frameVersion() != shownVersion_ ||
-         currentMode() != shownMode_ || !(currentPointer() == shownPointer_);
-}
+bool WindowDisplay::changePending() const { return shown_.changed(); }
 
 // The shortest time between two presents: one refresh of the window's display.
 Uint32 WindowDisplay::refreshInterval() const {
@@ -503,12 +386,7 @@ void WindowDisplay::present() {
     destroyTextures();
     return;
   }
-  shownVersion_ = frameVersion();
-  shownMode_ = currentMode();
-  shownPointer_ = currentPointer();
-  shownGraphics_ = graphicsOpen();
-  shownTextVersion_ = textScreen.version();
-  dirty_ = false;
+  shown_.take();
   lastPresent_ = SDL_GetTicks();
   renderPicture();
   scaleToWindow();
@@ -561,23 +439,14 @@ void WindowDisplay::renderTextScreen(uint32_t* pixels, int stride) {
   }
 }
 
-// A mask bit is one unit, half a screen pixel: the screen mask keeps or blacks
-// the pixel's index, the cursor mask inverts it.
 void WindowDisplay::drawPointer(uint32_t* pixels, int stride, const Uint32 (&colours)[4]) const {
   const PointerShape& shape = mouseDriver.shape;
-  int left = mouseDriver.x - shape.hotSpotX;
-  int top = mouseDriver.y - shape.hotSpotY;
-  for (int row = 0; row < 16; ++row) {
-    int y = top + row;
-    if (y < 0 || y >= pictureHeight) continue;
-    for (int column = 0; column < 16; ++column) {
-      int x = left + column;
-      if (x < 0 || x >= pictureWidth) continue;
-      int bit = 15 - column;
-      int index = screenPixel(x / 2, y);
-      if (((shape.screenMask[row] >> bit) & 1) == 0) index = 0;
-      if (((shape.cursorMask[row] >> bit) & 1) != 0) index ^= 3;
-      pixels[y * stride + x] = colours[index];
+  const int left = mouseDriver.x - shape.hotSpotX;
+  const int top = mouseDriver.y - shape.hotSpotY;
+  for (int y = std::max(top, 0); y < std::min(top + 16, pictureHeight); ++y) {
+    for (int x = std::max(left, 0); x < std::min(left + 16, pictureWidth); ++x) {
+      const int index = pointerPixel(x, y);
+      if (index >= 0) pixels[y * stride + x] = colours[index];
     }
   }
 }

@@ -25,7 +25,7 @@ std::deque<ScriptStep> queue;
 bool endGraceGiven = false;  // the second of polls after the last step
 
 // A text for a message: control bytes, bytes above 126, quotes and backslashes escaped.
-std::string quoted(const std::string& text) {
+std::string escapedText(const std::string& text) {
   static const char hex[] = "0123456789abcdef";
   std::string out;
   for (char c : text) {
@@ -47,7 +47,7 @@ std::string quoted(const std::string& text) {
 // A snapshot that cannot be written ends the run: a test would compare a picture that is not there.
 void checkSnapshot(const std::string& path) {
   if (writeSnapshot(path)) return;
-  std::cerr << "crdmtcga: cannot write the snapshot \"" << quoted(path) << "\"\n";
+  std::cerr << "crdmtcga: cannot write the snapshot \"" << escapedText(path) << "\"\n";
   stopScript();
   if (scriptEndThrows) throw ScriptEnded{};
   endProgram(snapshotFailedStatus);
@@ -210,7 +210,7 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
     }
     steps.push_back({.kind = ScriptStep::snapshot, .path = rest});
   } else {
-    why = "unknown step \"" + quoted(verb) + "\"";
+    why = "unknown step \"" + escapedText(verb) + "\"";
     return false;
   }
   return true;
@@ -228,12 +228,12 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     const std::string where = "line " + std::to_string(number) + ": ";
     if (line.size() > maxScriptLine) {
       error = where + "longer than " + std::to_string(maxScriptLine) + " bytes: \"" +
-              quoted(line.substr(0, 40)) + "...\"";
+              escapedText(line.substr(0, 40)) + "...\"";
       return false;
     }
     std::string why;
     if (!parseLine(line, steps, why)) {
-      error = where + why + ": \"" + quoted(line) + "\"";
+      error = where + why + ": \"" + escapedText(line) + "\"";
       return false;
     }
     if (steps.size() > maxScriptSteps) {
@@ -303,12 +303,12 @@ bool startScriptFromEnvironment(std::string& error) {
   if (path == nullptr || *path == '\0') return true;
   struct stat st {};
   if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "the input script \"" + quoted(path) + "\" is a directory";
+    error = "the input script \"" + escapedText(path) + "\" is a directory";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read the input script \"" + quoted(path) + "\"";
+    error = "cannot read the input script \"" + escapedText(path) + "\"";
     return false;
   }
   // Read in pieces up to the limit, so that an endless input is never stored.
@@ -318,15 +318,15 @@ bool startScriptFromEnvironment(std::string& error) {
     text.append(chunk, std::size_t(in.gcount()));
   }
   if (text.size() > maxScriptBytes) {
-    error = "the input script \"" + quoted(path) + "\" is larger than " +
+    error = "the input script \"" + escapedText(path) + "\" is larger than " +
             std::to_string(maxScriptBytes / (1024 * 1024)) + " MiB";
     return false;
   }
   std::vector<ScriptStep> steps;
   std::string why;
   if (!parseScript(text, steps, why)) {
-    // append, not "\"" + quoted(...): g++ 12 warns wrongly of overlap on the latter at -O3
-    error = std::string("\"").append(quoted(path)) + "\": " + why;
+    // append, not "\"" + escapedText(...): g++ 12 warns wrongly of overlap on the latter at -O3
+    error = std::string("\"").append(escapedText(path)) + "\": " + why;
     return false;
   }
   unsigned long long seed = 1;
