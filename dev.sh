@@ -10,8 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config libsdl2-dev hershey-fonts-data
-  libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox
+PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config libsdl2-dev
+  hershey-fonts-data libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox
   dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick)
 
 # The browser build and its tests: emscripten, Chromium, and Node with npm (where no
@@ -67,6 +67,18 @@ build_web() {
   cmake --build build-web -j"$(cores)"
 }
 
+# Configures and builds a preset of CMakePresets.json, in its directory build-NAME.
+build_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build "build-$1" -j"$(cores)"
+}
+
+# Every C++ file of the tree is as clang-format (with .clang-format) writes it.
+check_format() {
+  find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+}
+
 # The test command runs every step, even after one fails, and reports each: a step's
 # tests (a ctest run's tests, or 1 for a script) count as passed or as failed.
 passed=0
@@ -96,13 +108,12 @@ step() {
   if [ "$status" -eq 0 ]; then step_done "$name" 0 1 0; else step_done "$name" "$status" 0 1; fi
 }
 
-# Builds a directory and runs its ctest as one step, counting its tests:
-#   ctest_step NAME DIR TIMEOUT CMAKE_ARGS...
+# Builds a preset and runs its ctest as one step, counting its tests:
+#   ctest_step NAME PRESET TIMEOUT
 ctest_step() {
-  local name=$1 dir=$2 timeout=$3 log status=0 ran=0 bad=0
-  shift 3
+  local name=$1 dir=build-$2 timeout=$3 log status=0 ran=0 bad=0
   echo "== $name"
-  if ! build "$dir" "$@"; then
+  if ! build_preset "$2"; then
     step_done "$name" 1 0 1
     return
   fi
@@ -128,13 +139,17 @@ summary() {
 }
 
 # Each command keeps its own build directory, so no command inherits another's cache.
-# quick and test share build-test: the same configuration.
-test_build() { build build-test -DCARDOMAT_WERROR=ON; }
+# quick and test share build-test: the same configuration, the preset "test".
+test_build() { build_preset test; }
+
+# A test that hangs fails instead: ctest ends each test after its timeout, quick the
+# whole run after this many seconds.
+quick_timeout() { echo "${CARDOMAT_QUICK_TIMEOUT:-150}"; }
 
 run_tests() {
-  ctest_step "unit tests (g++)" build-test 300 -DCARDOMAT_WERROR=ON
-  ctest_step "unit tests (clang, sanitizers)" build-sanitize 600 -DCMAKE_CXX_COMPILER=clang++ \
-    -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON -DCARDOMAT_BENCH=OFF
+  step clang-format check_format
+  ctest_step "unit tests (g++)" test 120
+  ctest_step "unit tests (clang, sanitizers)" sanitize 300
   step tests/install/install_test.sh bash tests/install/install_test.sh "$PWD/build-test"
   local script
   for script in tests/window/*.sh; do
@@ -162,7 +177,11 @@ case "${1:-}" in
   quick)
     install_missing
     test_build
-    CARDOMAT_VIDEO=headless ./build-test/cardomat_tests --gtest_brief=1 --gtest_filter="${2:-*}"
+    status=0
+    CARDOMAT_VIDEO=headless timeout "$(quick_timeout)" ./build-test/cardomat_tests --gtest_brief=1 \
+      --gtest_filter="${2:-*}" || status=$?
+    [ "$status" -eq 124 ] && echo "quick: the unit tests did not end within $(quick_timeout) s" >&2
+    exit "$status"
     ;;
   snapshots)
     install_missing

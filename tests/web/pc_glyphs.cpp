@@ -1,8 +1,8 @@
 // Prints the text screen's 256 glyphs for the browser tests, which read the text screen
 // back from the canvas: one line a code, eight rows of eight "0" and "1" each.
-#include <cstdio>
-
 #include "platform/pc_glyphs.h"
+
+#include <cstdio>
 
 int main() {
   for (int code = 0; code < 256; ++code) {
