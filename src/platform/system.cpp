@@ -14,6 +14,7 @@ namespace {
 
 std::vector<std::string> words;
 std::vector<void (*)()> endHandlers;
+int endStatus = 0;
 
 void runEndHandlers() {
   // Each handler runs once, newest first, even if one of them ends the program again.
@@ -78,21 +79,30 @@ void atProgramEnd(void (*fn)()) {
 }
 
 void endProgram(int status) {
+  endStatus = status;
   holdTextForReader();
   runEndHandlers();
-  std::exit(status);
+  std::exit(endStatus);
 }
 
 void endProgramAtOnce(int status, const char* message) {
+  endStatus = status;
   runEndHandlers();
   std::cout.flush();
   std::cerr << message << std::endl;
   std::fflush(nullptr);
-  _exit(status);
+  _exit(endStatus);
 }
 
 void runtimeError(int code) {
+  endStatus = code;
   runEndHandlers();
   std::cerr << "Runtime error " << code << std::endl;
-  std::exit(code);
+  std::exit(endStatus);
 }
+
+int endingStatus() { return endStatus; }
+
+void changeEndingStatus(int status) { endStatus = status; }
+
+void writeWarning(const std::string& text) { std::cerr << "crdmtcga: " << text << std::endl; }
