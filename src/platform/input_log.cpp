@@ -20,7 +20,8 @@ constexpr std::size_t longestWord = 4096;
 // arithmetic on it overflows.
 constexpr uint64_t mostInARun = uint64_t(1) << 40;
 constexpr int64_t farthestMove = 1 << 20;
-constexpr uint64_t hundredthsADay = 24ULL * 60 * 60 * 100;
+// A leap second reads as second 60 of the day's last minute.
+constexpr uint64_t lastHundredth = 24ULL * 60 * 60 * 100 + 100;
 
 uint64_t zigzag(int64_t value) {
   return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
@@ -80,12 +81,11 @@ bool decodeBody(std::string_view in, std::size_t& at, bool timed, DeltaState& st
       entry.y = static_cast<int>(state.y);
       return true;
     case LogEntryKind::time:
-      if (!getSigned(in, at, dx) || dx < -int64_t(hundredthsADay) || dx > int64_t(hundredthsADay)) {
+      if (!getSigned(in, at, dx) || dx <= -int64_t(lastHundredth) || dx >= int64_t(lastHundredth)) {
         return false;
       }
       state.time += dx;
-      // A leap second reads as second 60.
-      if (state.time < 0 || state.time >= int64_t(hundredthsADay) + 100) return false;
+      if (state.time < 0 || state.time >= int64_t(lastHundredth)) return false;
       entry.value = static_cast<uint64_t>(state.time);
       return true;
     case LogEntryKind::date:
@@ -401,14 +401,24 @@ std::string headerChunk(const LogHeader& header, uint32_t& crc) {
 
 std::string dataChunk(std::string_view entries, uint32_t& crc) { return chunk(entries, crc); }
 
+std::string logFile(const LogHeader& header, std::string_view entries) {
+  uint32_t crc = 0;
+  std::string file = headerChunk(header, crc);
+  if (!entries.empty()) file += dataChunk(entries, crc);
+  return file;
+}
+
 bool readLog(std::string_view bytes, LogContents& contents, std::string& problem) {
   contents = LogContents{};
   std::size_t at = 0;
   uint32_t crc = 0;
   std::string_view payload;
   if (!readChunk(bytes, at, crc, payload)) {
-    problem = bytes.substr(0, magic.size()) == magic ? "its header is damaged or cut short"
-                                                     : "it is no log of this game";
+    uint64_t length = 0;
+    std::size_t start = 0;
+    const bool named =
+        getVarint(bytes, start, length) && bytes.substr(start, magic.size()) == magic;
+    problem = named ? "its header is damaged or cut short" : "it is no log of this game";
     return false;
   }
   if (!readHeader(payload, contents.header, problem)) return false;

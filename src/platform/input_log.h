@@ -103,6 +103,8 @@ inline constexpr std::size_t maxLogBytes = 64 * 1024 * 1024;
 // A file's first chunk: the header. Each further chunk continues the CRC of the one before.
 std::string headerChunk(const LogHeader& header, uint32_t& crc);
 std::string dataChunk(std::string_view entries, uint32_t& crc);
+// A whole log: the header, then the entries in one chunk.
+std::string logFile(const LogHeader& header, std::string_view entries);
 
 // What a log file holds: its header and the entries of its intact chunks, which decode
 // whole. False when it has no usable header. damagedAt is where damage begins (an entry

@@ -172,10 +172,17 @@ void endSessionReplay() {
   endProgram(replayFailedStatus);
 }
 
+// A resumed match is back with the player, who holds no button of the session it came
+// from. The release is the resume's own: a session log does not repeat it.
+void endResume() {
+  if (mouseDriver.held != 0) driverSetButtons(0);
+  resume.active = false;
+}
+
 // The replay has no entry left for this read: a resumed match is back, a session ends.
 void ranOut(Replay& replay) {
   if (&replay == &resume) {
-    resume.active = false;
+    endResume();
     return;
   }
   if (session.damagedAt != std::string::npos) {
@@ -468,7 +475,7 @@ void checkpoint(uint64_t digest) {
   if (replay != nullptr && next.kind == LogEntryKind::check && next.value == digest) {
     replay->reader.take();
     record(entry, replay == &resume);
-    if (replay == &resume && resume.reader.atEnd()) resume.active = false;
+    if (replay == &resume && resume.reader.atEnd()) endResume();
     return;
   }
   if (replay == &resume && next.kind == LogEntryKind::check) {
@@ -481,6 +488,8 @@ void checkpoint(uint64_t digest) {
     astray(*replay, LogEntryKind::check, next);
   }
   recordRead(entry);
+  // A session log is written at every turn too, so that a killed session keeps its turns.
+  if (sessionLog.on) writeSessionLog();
 }
 
 void startMatchRecording(const std::string& state) {
@@ -503,11 +512,7 @@ std::string matchLogFile() {
   header.kind = LogKind::match;
   header.build = buildId;
   header.state = matchState;
-  uint32_t crc = 0;
-  std::string file = headerChunk(header, crc);
-  const std::string entries = matchLog.writer.complete();
-  if (!entries.empty()) file += dataChunk(entries, crc);
-  return file;
+  return logFile(header, matchLog.writer.complete());
 }
 
 void startResume(const LogContents& log) {
