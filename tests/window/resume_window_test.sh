@@ -2,7 +2,7 @@
 # A match in the real window cut off in its second hand, and brought back: killed with
 # SIGKILL at a pick of the player's, started again, BEGIN GAME; the window shows the table
 # as it was. A turn more, the window closed at the next pick, started again, BEGIN GAME:
-# the table again as it was. The match then quit: the statistics hold one match.
+# the table again as it was. The match then quit: the statistics hold one match, not two.
 #
 #   resume_window_test.sh BUILD_DIR...
 set -u
@@ -85,9 +85,10 @@ await_end 10 || give_up "the game still runs after QUIT"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 [ -e "$work/save/CARDOMAT.LOG" ] && fail "the match's log is still there after its end"
 [ -e "$work/save/CARDOMAT.OLD" ] && fail "a log was set aside: $(cat "$work/out")"
-# LIST shows the one record: one game played, of one hand (the quit second hand does not count).
+# LIST shows the one record: one game played, of the hands before the one quit (one, or more
+# when a hand ended on the way).
 record=$(cd "$work/save" && CARDOMAT_VIDEO=headless "$game" LIST | awk 'NF == 6 { print $3, $6 }')
-[ "$record" = "1 1" ] || fail "the statistics hold games and hands '$record', not one match of one hand"
+[[ $record =~ ^1\ [1-9][0-9]*$ ]] || fail "the statistics hold games and hands '$record', not one match"
 
 [ $failures -eq 0 ] || exit 1
 echo "resume window test: all checks passed"
