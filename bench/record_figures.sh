@@ -5,7 +5,7 @@
 # - the log's size per minute of play and per hand, from a session in the window played by the
 #   hint player of the window scripts, with the mouse moving between its moves as a hand's does;
 # - the size of a whole match's log (headless, a player that never keeps a card, to the limit
-#   of 100) and the time the match takes to resume from its log, against a start without one.
+#   of 999) and the time the match takes to resume from its log, against a start without one.
 #
 #   record_figures.sh BUILD_DIR   (RECORD_PLAY_SECONDS sets the 60 seconds of play)
 # Reports only; exits non-zero when a figure could not be measured.
@@ -98,7 +98,7 @@ echo "the match's log kept meanwhile (no pace): $(stat -c %s "$work/play/CARDOMA
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 
-echo "== a whole match headless, to a limit of 100, and its resume"
+echo "== a long match headless, to a limit of 999, and its resume"
 # A player who never keeps a card, CYCLES draws and passes; the match of seed 5 ends on the way.
 match_run() {
   local cycles=$1 i script=""
@@ -106,19 +106,21 @@ match_run() {
   for i in $(seq "$cycles"); do script+=$'key D\nmove 10 10\nkey P\nmove 10 10\n'; done
   printf '%s' "$script" >"$work/match.txt"
   rm -rf "$work/match" && mkdir -p "$work/match"
+  printf 'PLAYER  999TFFFT155\r\n' >"$work/match/CARDOMAT.CFG"
   (cd "$work/match" && CARDOMAT_VIDEO=headless CARDOMAT_INPUT="$work/match.txt" CARDOMAT_SEED=5 \
     "$@" "$game" GO) >/dev/null 2>&1
 }
-match_run 400 env CARDOMAT_RECORD="$work/match.log"
-hands=$(cd "$work/match" && CARDOMAT_VIDEO=headless "$game" LIST | awk 'NF == 6 { print $6 }')
-echo "a match of $hands hands: its session log $(stat -c %s "$work/match.log") bytes"
 # The most cycles after which the match is still under way: its longest log.
-low=1 high=400
+low=1 high=4000
 while [ $((high - low)) -gt 1 ]; do
   mid=$(((low + high) / 2))
   match_run $mid env
   if [ -e "$work/match/CARDOMAT.LOG" ]; then low=$mid; else high=$mid; fi
 done
+match_run $high env CARDOMAT_RECORD="$work/match.log"
+hands=$(cd "$work/match" && CARDOMAT_VIDEO=headless "$game" LIST | awk 'NF == 6 { print $6 }')
+echo "a match of $hands hands ($high draws of the player's): its session log" \
+  "$(stat -c %s "$work/match.log") bytes"
 match_run $low env
 if [ -s "$work/match/CARDOMAT.LOG" ]; then
   printf 'snapshot %s\n' "$work/resumed.png" >"$work/again.txt"

@@ -51,13 +51,17 @@ bool sameEntry(const LogEntry& a, const LogEntry& b) {
   return a.kind == b.kind && a.value == b.value && a.x == b.x && a.y == b.y;
 }
 
-// The match log a replay wrote holds the start and the first entries of the session's.
-bool matchLogPrefix(const std::string& shorter, const std::string& longer) {
+// The match log a replay wrote is one the session wrote on its way: written at a turn (it
+// ends with the turn's checkpoint), it holds the start and the first entries of the
+// session's last one.
+bool aMatchLogOfTheSession(const std::string& written, const std::string& last) {
+  if (written == last) return true;
   LogContents a, b;
   std::string problem;
-  if (!readLog(shorter, a, problem) || !readLog(longer, b, problem)) return false;
+  if (!readLog(written, a, problem) || !readLog(last, b, problem)) return false;
   if (a.header.state != b.header.state || a.damagedAt != std::string::npos) return false;
-  const std::vector<LogEntry> first = entriesOf(shorter), second = entriesOf(longer);
+  const std::vector<LogEntry> first = entriesOf(written), second = entriesOf(last);
+  if (first.empty() || first.back().kind != LogEntryKind::check) return false;
   if (first.size() > second.size()) return false;
   for (std::size_t i = 0; i < first.size(); ++i) {
     // A poll that took something and one that took nothing replay alike.
@@ -65,6 +69,23 @@ bool matchLogPrefix(const std::string& shorter, const std::string& longer) {
     if (!polls && !sameEntry(first[i], second[i])) return false;
   }
   return true;
+}
+
+// The same log written a chunk an entry, as a session that is recorded slowly writes it:
+// a cut between two chunks may fall anywhere in a turn.
+std::string aChunkAnEntry(const std::string& bytes) {
+  LogContents log;
+  std::string problem;
+  readLog(bytes, log, problem);
+  LogReader reader(log.entries, log.header.timed);
+  uint32_t crc = 0;
+  std::string file = headerChunk(log.header, crc);
+  std::size_t from = 0;
+  for (LogEntry e; reader.peek(e); from = reader.position()) {
+    reader.take();
+    file += dataChunk(std::string_view(log.entries).substr(from, reader.position() - from), crc);
+  }
+  return file;
 }
 
 const std::string onlyOneHand = "PLAYER  000TFFFT155\r\n";  // a limit of 0, knocking on
@@ -201,7 +222,7 @@ TEST_F(RecordReplay, ALogCutAtAnyByteEndsTheReplayCleanlyAndWritesOnlyWhatTheSes
   const ProgramRun live =
       record("move 10 10\nkey D\nmove 10 10\nkey H\nmove 10 10\nkey D\nmove 10 10\n", 9, "GO");
   ASSERT_EQ(live.status, scriptEndStatus) << live.output;
-  const std::string log = dir.read("session.log");
+  const std::string log = aChunkAnEntry(dir.read("session.log"));
   const Files session = filesIn(dir, "live");
   ASSERT_TRUE(session.count("CARDOMAT.LOG") == 1);
   int replayedSome = 0;
@@ -221,7 +242,7 @@ TEST_F(RecordReplay, ALogCutAtAnyByteEndsTheReplayCleanlyAndWritesOnlyWhatTheSes
     for (const auto& [name, bytes] : written) {
       ASSERT_EQ(session.count(name), 1u) << name << ", " << where;
       if (name == "CARDOMAT.LOG") {
-        EXPECT_TRUE(matchLogPrefix(bytes, session.at(name))) << where;
+        EXPECT_TRUE(aMatchLogOfTheSession(bytes, session.at(name))) << where;
       } else {
         EXPECT_EQ(bytes, session.at(name)) << name << ", " << where;
       }

@@ -70,6 +70,18 @@ TEST_F(Resume, AMatchCutOffInItsSecondHandComesBackAsItStoodAndCountsOnce) {
   EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
 }
 
+TEST_F(Resume, AMatchCutOffBetweenTwoTurnsComesBackAtItsLastPoll) {
+  cutOffInTheSecondHand();
+  // The pick's hint is drawn, and the script ends before the next turn: the log written
+  // as the program ended has the hint.
+  ASSERT_EQ(play(snap("first.png") + "key H\nmove 10 10\n", 31).status, scriptEndStatus);
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  EXPECT_NE(picture("before.png"), picture("first.png")) << "the hint is drawn";
+  const ProgramRun run = startAgain();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "back with the hint";
+}
+
 TEST_F(Resume, AMatchCutOffTwiceComesBackTwice) {
   cutOffInTheSecondHand();
   // Back, a turn of its own, and cut off again: the log holds both sessions' turns.
