@@ -17,13 +17,6 @@ xwindow=$1/xwindow
 prepare_window_run "record window test" "$game" "$xwindow"
 . "$(dirname "$0")/game_player.bash"
 
-give_up() {
-  echo "FAIL: $*" >&2
-  echo "--- game output:" >&2
-  cat "$work/out" >&2
-  exit 1
-}
-
 # The save directories, each as the live session found its own.
 for folder in live headless window; do
   mkdir "$work/$folder"

@@ -15,13 +15,6 @@ xwindow=$1/xwindow
 prepare_window_run "resume window test" "$game" "$xwindow"
 . "$(dirname "$0")/game_player.bash"
 
-give_up() {
-  echo "FAIL: $*" >&2
-  echo "--- game output:" >&2
-  cat "$work/out" >&2
-  exit 1
-}
-
 # Starts the game in the save directory with the words given and waits for its window.
 start_game() {
   (cd "$work/save" && exec "$game" "$@") >"$work/out" 2>&1 &
