@@ -115,15 +115,19 @@ std::string pixelColour(Display* display, Window window, int x, int y) {
   return text;
 }
 
-int writeShot(Display* display, Window window, const char* path) {
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return 1;
+// All the window shows, with its size; nullptr (and a message) when it cannot be read.
+XImage* wholeWindow(Display* display, Window window, XWindowAttributes& attributes) {
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
   XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
                             unsigned(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    std::fprintf(stderr, "xwindow: cannot read the window\n");
-    return 1;
-  }
+  if (image == nullptr) std::fprintf(stderr, "xwindow: cannot read the window\n");
+  return image;
+}
+
+int writeShot(Display* display, Window window, const char* path) {
+  XWindowAttributes attributes;
+  XImage* image = wholeWindow(display, window, attributes);
+  if (image == nullptr) return 1;
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) {
     XDestroyImage(image);
@@ -261,13 +265,8 @@ bool underlined(const CellInk& ink) {
 
 int printText(Display* display, Window window) {
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return 1;
-  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
-                            unsigned(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    std::fprintf(stderr, "xwindow: cannot read the window\n");
-    return 1;
-  }
+  XImage* image = wholeWindow(display, window, attributes);
+  if (image == nullptr) return 1;
   const PictureBox box = letterbox(attributes.width, attributes.height);
   int cursorColumn = 0, cursorRow = 0;
   for (int row = 0; row < textRows; ++row) {
