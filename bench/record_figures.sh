@@ -31,34 +31,9 @@ trap 'rm -rf "$work"' EXIT
 magenta='#FF55FF'
 cyan='#55FFFF'
 
-# The idle title screen's cost over $seconds seconds, with the environment given.
-measure_idle() {
-  local name=$1 pid figures
-  shift
-  (cd "$work" && exec env "$@" "$game" NODISK) >/dev/null 2>&1 &
-  pid=$!
-  if ! timeout 10 xdotool search --sync --name '^Cardomat CGA$' >/dev/null; then
-    echo "$name: no window appeared" >&2
-    kill "$pid" 2>/dev/null
-    status=1
-    return
-  fi
-  sleep 2
-  if ! figures=$(span_figures "$pid" "$seconds"); then
-    echo "$name: ended before it could be measured" >&2
-    status=1
-  else
-    echo "$figures" | awk -v name="$name" '{
-        printf "%s: %.2f%% of one core, %.1f wake-ups a second\n",
-               name, 100 * $1 / $2, $3 / ($2 / 1e9) }'
-  fi
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 echo "== the idle title screen, Xvfb 1280x1024, window 960x720, $seconds s"
-measure_idle "not recorded" CARDOMAT_MOUSE=1
-measure_idle "recorded" CARDOMAT_RECORD="$work/idle.log"
+measure_idle "not recorded" "$game" NODISK
+measure_idle "recorded" env CARDOMAT_RECORD="$work/idle.log" "$game" NODISK
 # A minute idle, then a key that ends the idle run and writes it.
 (cd "$work" && CARDOMAT_RECORD="$work/minute.log" exec "$game" NODISK) >/dev/null 2>&1 &
 pid=$!
