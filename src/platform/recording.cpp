@@ -89,13 +89,8 @@ bool isPollEntry(LogEntryKind kind) {
 }
 
 const char* readName(LogEntryKind kind) {
+  if (isPollEntry(kind)) return "a poll";
   switch (kind) {
-    case LogEntryKind::poll:
-    case LogEntryKind::idlePolls:
-    case LogEntryKind::key:
-    case LogEntryKind::extendedKey:
-    case LogEntryKind::move:
-    case LogEntryKind::buttons: return "a poll";
     case LogEntryKind::time: return "the time";
     case LogEntryKind::date: return "the date";
     case LogEntryKind::seed: return "a seed";
@@ -105,6 +100,7 @@ const char* readName(LogEntryKind kind) {
     case LogEntryKind::consoleKey: return "a key of the console";
     case LogEntryKind::check: return "a checkpoint";
     case LogEntryKind::end: return "the end of the session";
+    default: break;
   }
   return "a read";
 }

@@ -16,6 +16,13 @@
 
 namespace {
 
+LogContents logIn(const TempDir& dir) {
+  LogContents log;
+  std::string problem;
+  readLog(dir.read("CARDOMAT.LOG"), log, problem);
+  return log;
+}
+
 class Resume : public ProgramMatch {
  protected:
   // Plays seed 9's first hand to its end (the computer knocks), then a turn of the second,
@@ -118,9 +125,7 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
        "its log is damaged"},
       {"a log of another build",
        [](TempDir& d) {
-         LogContents log;
-         std::string problem;
-         readLog(d.read("CARDOMAT.LOG"), log, problem);
+         LogContents log = logIn(d);
          log.header.build = "1.2+0000000000000000";
          d.write("CARDOMAT.LOG", logFile(log.header, log.entries));
        },
@@ -138,9 +143,7 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
        "it is no log of this game"},
       {"a log whose deal is another's: its CRC right, its replay astray at the first turn",
        [](TempDir& d) {
-         LogContents log;
-         std::string problem;
-         readLog(d.read("CARDOMAT.LOG"), log, problem);
+         const LogContents log = logIn(d);
          LogReader reader(log.entries, false);
          LogWriter writer(false);
          int seeds = 0;
@@ -169,9 +172,7 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
     cleardevice();
     drawTexts({{"HAND 1", 30, 55, highlightColour}});
     EXPECT_TRUE(textShown(picture("after.png"))) << c.shows << ": a new match";
-    LogContents log;
-    std::string problem;
-    EXPECT_TRUE(readLog(dir.read("CARDOMAT.LOG"), log, problem)) << c.shows << ": the new log";
+    EXPECT_FALSE(logIn(dir).entries.empty()) << c.shows << ": the new match's log";
   }
 }
 
