@@ -136,6 +136,29 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
   }
 });
 
+test('a session recorded by the native program replays in the page to its picture and files',
+  async () => {
+    const native = nativeRun(handScript, { words: ['ANNA'], seed: '7', record: true });
+    assert.equal(native.status, 86);
+    const logs = tempDir('logs');
+    fs.writeFileSync(path.join(logs, 'hand.log'), native.log);
+    try {
+      await withBrowser(async session => {
+        const page = await openPage(session, 'index.html?replay=hand.log');
+        assert.equal(await waitForExit(page), 86);
+        const canvas = await canvasIndices(page);
+        assert.equal(differingPixels(canvas.indices, native.indices), 0);
+        const kept = await keptFiles(page);
+        assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+        for (const name of Object.keys(native.files)) {
+          assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+        }
+      }, [logs]);
+    } finally {
+      fs.rmSync(logs, { recursive: true, force: true });
+    }
+  });
+
 // IndexedDB takes a file again only when its time differs: with the page's clock stopped,
 // every write comes in the same millisecond.
 test('two saves in the same millisecond both reach the browser\'s store', async () => {
