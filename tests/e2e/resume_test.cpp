@@ -176,6 +176,33 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
   }
 }
 
+TEST_F(Resume, AMatchLogCutAtAnyByteComesBackOrIsSetAsideAndTheRecordsStayAsTheyWere) {
+  ASSERT_EQ(play("key D\nmove 10 10\nkey D\nmove 10 10\n", 5).status, scriptEndStatus);
+  const std::string log = dir.read("CARDOMAT.LOG");
+  const std::string options = dir.read("CARDOMAT.CFG"), statistics = dir.read("CARDOMAT.STA");
+  int setAside = 0;
+  for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+    emptyDir();
+    dir.write("CARDOMAT.CFG", options);
+    dir.write("CARDOMAT.STA", statistics);
+    dir.write("CARDOMAT.LOG", log.substr(0, cut));
+    const ProgramRun run = play(snap("after.png"), 77);
+    const std::string where = "cut at byte " + std::to_string(cut) + " of " +
+                              std::to_string(log.size()) + ": " + run.output;
+    ASSERT_EQ(run.status, scriptEndStatus) << where;
+    const std::size_t lines = warnings(run.output).size();
+    ASSERT_LE(lines, 1u) << where;
+    if (lines == 1) {
+      ++setAside;
+      EXPECT_EQ(dir.read("CARDOMAT.OLD"), log.substr(0, cut)) << where;
+    }
+    EXPECT_EQ(dir.read("CARDOMAT.CFG"), options) << where;
+    EXPECT_EQ(dir.read("CARDOMAT.STA"), statistics) << where;
+    EXPECT_FALSE(dir.exists("CARDOMAT.SCR")) << where;
+  }
+  EXPECT_GE(setAside, int(log.size()) - 2) << "a cut log comes back only at a chunk's end";
+}
+
 TEST_F(Resume, TheLogGoesWhenTheMatchEndsAndNoneIsKeptUnderNodisk) {
   struct Case {
     const char* shows;
