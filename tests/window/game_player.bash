@@ -83,6 +83,11 @@ act() {
   esac
 }
 
+# The player's last moves, oldest first, for a message.
+last_moves() {
+  echo "the last moves: $(tail -n 16 "$work/moves" 2>/dev/null | tr '\n' ' ')"
+}
+
 # Plays until the hand is over and its end waits for a key; at most MOVES moves.
 #   play_hand MOVES
 play_hand() {

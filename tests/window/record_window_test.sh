@@ -38,7 +38,7 @@ press_key p # the pile taken, and given back
 settle
 [ "$(table_state)" = discard ] || give_up "no discard after the pile was taken"
 press_key u
-play_hand 80 || give_up "the hand did not end in 80 moves"
+play_hand 80 || give_up "the hand did not end in 80 moves; $(last_moves)"
 echo "the player's moves: $(sort "$work/moves" | uniq -c | tr -s ' \n' ' ')"
 press_key " " # the end of the hand goes on to the end of the match
 settle

@@ -41,9 +41,9 @@ begin_game() {
 mkdir "$work/save"
 start_game GO
 xdotool mousemove --window "$wid" 480 400
-play_hand 80 || give_up "the first hand did not end in 80 moves"
+play_hand 80 || give_up "the first hand did not end in 80 moves; $(last_moves)"
 press_key " "
-play_turns 1 || give_up "no second pick in the second hand"
+play_turns 1 || give_up "no second pick in the second hand; $(last_moves)"
 shoot killed
 [ -s "$work/save/CARDOMAT.LOG" ] || fail "no log of the match in the save directory"
 kill -9 "$pid"
@@ -54,7 +54,7 @@ start_game
 begin_game back
 cmp -s "$work/killed.ppm" "$work/back.ppm" || fail "after SIGKILL the table is not as it was"
 xdotool mousemove --window "$wid" 480 400
-play_turns 1 || give_up "no next pick after the match came back"
+play_turns 1 || give_up "no next pick after the match came back; $(last_moves)"
 shoot closed
 "$xwindow" close "$wid"
 await_end 5 || give_up "the game still runs after its window was closed"
