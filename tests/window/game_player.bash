@@ -20,6 +20,22 @@ press_key() {
   xdotool type "$1"
 }
 
+# A key, and then a wait (at most five seconds) until the window's picture changes: the
+# game has taken it. A picture that stays still a moment is no proof that the game waits
+# (on a loaded machine it may still be thinking), and a key typed then would be taken by
+# the wait that comes next.
+press_and_see() {
+  local before="$work/press.before" now="$work/press.now" i
+  "$xwindow" shot "$wid" "$before" || return 1
+  press_key "$1"
+  for i in $(seq 50); do
+    sleep 0.1
+    "$xwindow" shot "$wid" "$now" || return 1
+    cmp -s "$before" "$now" || return 0
+  done
+  return 1
+}
+
 # Waits until the window's picture has stayed the same for a fifth of a second: the game
 # waits for the player, or shows a timed message. At most ten seconds.
 settle() {
@@ -36,7 +52,8 @@ settle() {
 
 # What the table waits for: pick (the QUIT button), discard (the DRAWN CARD box, the card
 # from the stock or the pile), knock (WANT TO KNOCK?'s frame, which reaches row 115),
-# handover (the computer's ten cards face up), or other.
+# handover (the computer's ten cards face up), message (COMPUTER TAKES YOUR DISCARD !!!'s
+# frame), or other (the game is busy).
 table_state() {
   local k up=0
   if [ "$(screen_colour 275 181)" = "$magenta" ]; then echo pick; return; fi
@@ -47,39 +64,41 @@ table_state() {
     echo discard
     return
   fi
+  if [ "$(screen_colour 95 67)" = "$magenta" ]; then echo message; return; fi
   echo other
 }
 
 # The hint of the pick: a white bar over the pile (p) or the stock (d).
 follow_pick_hint() {
-  press_key h
+  press_and_see h
   settle
-  if screen_white 254 59; then press_key p; else press_key d; fi
+  if screen_white 254 59; then press_and_see p; else press_and_see d; fi
 }
 
 # The hint of the discard: a white bar over a card of the hand (its digit) or the drawn card.
 follow_discard_hint() {
   local k
-  press_key h
+  press_and_see h
   settle
   for k in 1 2 3 4 5 6 7 8 9 10; do
     if screen_white $((32 * (k - 1) + 14)) 121; then
-      press_key $((k % 10))
+      press_and_see $((k % 10))
       return
     fi
   done
-  press_key d
+  press_and_see d
 }
 
-# The player's move in a state of table_state: the hint followed, the knock taken, and
-# anything else (a message, the end of a hand) ended with a key.
+# The player's move in a state of table_state: the hint followed, the knock taken, a
+# message or the end of a hand ended with a key, and a busy game left to itself.
 act() {
   echo "$1" >>"$work/moves"
   case $1 in
     pick) follow_pick_hint ;;
     discard) follow_discard_hint ;;
-    knock) press_key y ;;
-    *) press_key " " ;;
+    knock) press_and_see y ;;
+    handover | message) press_and_see " " ;;
+    *) sleep 0.5 ;;
   esac
 }
 

@@ -34,19 +34,19 @@ xdotool mousemove --window "$wid" 480 400
 
 settle || give_up "the deal does not settle"
 [ "$(table_state)" = pick ] || give_up "no pick after the deal"
-press_key p # the pile taken, and given back
+press_and_see p # the pile taken, and given back
 settle
 [ "$(table_state)" = discard ] || give_up "no discard after the pile was taken"
-press_key u
+press_and_see u
 play_hand 80 || give_up "the hand did not end in 80 moves; $(last_moves)"
 echo "the player's moves: $(sort "$work/moves" | uniq -c | tr -s ' \n' ' ')"
-press_key " " # the end of the hand goes on to the end of the match
+press_and_see " " # the end of the hand goes on to the end of the match
 settle
-press_key n # PLAY AGAIN? NO
+press_and_see n # PLAY AGAIN? NO
 settle
-press_key q # QUIT: the notice waits five seconds, or a key
+press_and_see q # QUIT: the notice waits five seconds, or a key
 settle
-press_key " "
+press_and_see " "
 await_end 10 || give_up "the game still runs after QUIT"
 [ "$status" -eq 0 ] || give_up "the live session ended with status $status"
 live_ms=$((($(date +%s%N) - started) / 1000000))

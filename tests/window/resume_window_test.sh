@@ -34,7 +34,7 @@ shoot() {
 # At the title: BEGIN GAME by its key, and the table it brings.
 begin_game() {
   settle || give_up "the title does not settle"
-  press_key b
+  press_and_see b
   shoot "$1"
 }
 
@@ -42,7 +42,7 @@ mkdir "$work/save"
 start_game GO
 xdotool mousemove --window "$wid" 480 400
 play_hand 80 || give_up "the first hand did not end in 80 moves; $(last_moves)"
-press_key " "
+press_and_see " "
 play_turns 1 || give_up "no second pick in the second hand; $(last_moves)"
 shoot killed
 [ -s "$work/save/CARDOMAT.LOG" ] || fail "no log of the match in the save directory"
@@ -66,14 +66,14 @@ cmp -s "$work/closed.ppm" "$work/again.ppm" || fail "after the window's close th
 xdotool mousemove --window "$wid" 480 400
 # QUIT, YES: the end of the match, whose first hand counts; NO, and QUIT at the title.
 for key in q y; do
-  press_key "$key"
+  press_and_see "$key"
   settle
 done
-press_key n
+press_and_see n
 settle
-press_key q
+press_and_see q
 settle
-press_key " "
+press_and_see " "
 await_end 10 || give_up "the game still runs after QUIT"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 [ -e "$work/save/CARDOMAT.LOG" ] && fail "the match's log is still there after its end"
