@@ -124,7 +124,8 @@ check "the documentation file lies where VIEW looks" cmp "$usr/share/doc/cardoma
 # --- The installed programs, run --------------------------------------------
 
 unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE CARDOMAT_SNAPSHOT XDG_DATA_HOME
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# A sanitizer build's leak checker skips only the system libraries that tests/lsan.supp names.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
 # QUIT on the title screen; the wait keeps the script going through the support notice.
 printf 'key Q\nwait 10\n' >"$work/quit.script"
 : >"$work/empty.script"
