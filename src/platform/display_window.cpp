@@ -31,13 +31,15 @@ constexpr int waitMs = 55;
 constexpr int activeWaitMs = 2;
 constexpr Uint32 activeMs = 250;
 // The buttons keep each state, pressed or released, at least this long for the
-// program, while polls do not wait: every check of a screen's loop sees a press and
-// its release, however quick the click and however soon the next one comes.
+// program, and at the place where it began, while polls do not wait: every check of a
+// screen's loop sees a press and its release where they happened, however quick the
+// click and however soon the next move or click comes.
 constexpr Uint32 shortestButtonStateMs = 50;
-// Changes of the pointer not yet shown to the program, which keep the program at most
-// some 0.4 s behind a flood of clicks; beyond this many a press is dropped, and then
-// its release too. A release of a press taken always comes.
-constexpr std::size_t pendingPointerLimit = 16;
+// Changes of the buttons not yet shown to the program: 20 clicks, more than a hand
+// makes in a second, which keep the program at most some 2 s behind a flood of clicks.
+// Beyond this many a press is dropped, and then its release too. A release of a press
+// taken always comes.
+constexpr std::size_t pendingButtonLimit = 40;
 constexpr Uint32 secondStartMs = 3;
 constexpr int defaultRefreshRate = 60;
 constexpr int minimumWidth = 320, minimumHeight = 240;
@@ -145,6 +147,8 @@ class WindowDisplay : public Display {
   void setButton(Uint8 sdlButton, bool down);
   void applyDuePointerChanges();
   void dropPointerChanges();
+  bool buttonsSettled(Uint32 now) const { return now - buttonsChangedAt_ >= shortestButtonStateMs; }
+  std::size_t pendingButtonChanges() const;
   Uint32 waitTimeout() const;
   void toggleFullscreen();
   void enforceMinimumSize();
@@ -170,8 +174,9 @@ class WindowDisplay : public Display {
     int x, y, buttons;
   };
   std::deque<PointerChange> pendingPointer_;
-  int buttons_ = 0;        // the buttons as the program sees them
-  int queuedButtons_ = 0;  // the buttons once every pending change is shown
+  int buttons_ = 0;                  // the buttons as the program sees them
+  int queuedButtons_ = 0;            // the buttons once every pending change is shown
+  int queuedX_ = -1, queuedY_ = -1;  // the place of the last move, shown or pending
   Uint32 buttonsChangedAt_ = 0;
   Uint32 lastInput_ = 0;  // when the player's last event came
   bool dirty_ = true;     // the window needs presenting whatever the picture does
@@ -284,25 +289,31 @@ Uint32 WindowDisplay::waitTimeout() const {
   return timeout;
 }
 
-// Shows the pending changes in order. A change of the buttons waits until their
-// present state has lasted its shortest time, and is the last change of its poll, so
-// that a release is read where its press was.
+// Shows the pending changes in order. Nothing after a change of the buttons, a move
+// neither, is shown until their present state has lasted its shortest time, and a
+// change of the buttons is the last change of its poll: a press and a release are each
+// read at their own place, whichever poll of the loop (a key's or the pointer's) saw them.
 void WindowDisplay::applyDuePointerChanges() {
   while (!pendingPointer_.empty()) {
+    const Uint32 now = SDL_GetTicks();
+    if (!buttonsSettled(now)) return;
     const PointerChange change = pendingPointer_.front();
     if (change.isMove) {
       driverMoveTo(change.x, change.y);
       pendingPointer_.pop_front();
       continue;
     }
-    const Uint32 now = SDL_GetTicks();
-    if (now - buttonsChangedAt_ < shortestButtonStateMs) return;
     buttons_ = change.buttons;
     buttonsChangedAt_ = now;
     driverSetButtons(buttons_);
     pendingPointer_.pop_front();
     return;
   }
+}
+
+std::size_t WindowDisplay::pendingButtonChanges() const {
+  return std::size_t(std::count_if(pendingPointer_.begin(), pendingPointer_.end(),
+                                   [](const PointerChange& change) { return !change.isMove; }));
 }
 
 void WindowDisplay::dropPointerChanges() {
@@ -408,14 +419,24 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   const PictureBox box = letterbox(width, height);
   const int x = floorDiv((windowX - box.x) * pictureWidth, box.w);
   const int y = floorDiv((windowY - box.y) * pictureHeight, box.h);
-  // Behind a pending change of the buttons a move waits its turn; moves in a row
-  // leave only the last.
+  // A move waits its turn behind a pending change of the buttons, and while their
+  // present state has not lasted its shortest time; moves in a row leave only the
+  // last, and a move behind a change of the buttons to where the pointer goes anyway
+  // (the place of a button's own event) adds nothing.
+  const bool samePlace = x == queuedX_ && y == queuedY_;
+  queuedX_ = x;
+  queuedY_ = y;
+  const PointerChange move = {true, x, y, 0};
   if (pendingPointer_.empty()) {
-    driverMoveTo(x, y);
+    if (buttonsSettled(SDL_GetTicks())) {
+      driverMoveTo(x, y);
+    } else {
+      pendingPointer_.push_back(move);
+    }
   } else if (pendingPointer_.back().isMove) {
-    pendingPointer_.back() = {true, x, y, 0};
-  } else {
-    pendingPointer_.push_back({true, x, y, 0});
+    pendingPointer_.back() = move;
+  } else if (!samePlace) {
+    pendingPointer_.push_back(move);
   }
 }
 
@@ -427,7 +448,7 @@ void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
   if (bit == 0) return;
   const int buttons = down ? queuedButtons_ | bit : queuedButtons_ & ~bit;
   if (buttons == queuedButtons_) return;
-  if (down && pendingPointer_.size() >= pendingPointerLimit) return;
+  if (down && pendingButtonChanges() >= pendingButtonLimit) return;
   queuedButtons_ = buttons;
   pendingPointer_.push_back({false, 0, 0, buttons});
   applyDuePointerChanges();
