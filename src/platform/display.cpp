@@ -9,6 +9,10 @@ namespace {
 
 std::unique_ptr<Display> active;
 
+// A wait for input that can never come rests this long, as the window's longest
+// wait: about 20 wake-ups a second.
+constexpr int headlessRestMs = 50;
+
 // The framebuffer alone: nothing to show, no events. A wait for input that
 // can never come rests instead of spinning.
 class HeadlessDisplay : public Display {
@@ -16,7 +20,7 @@ class HeadlessDisplay : public Display {
   bool open() override { return true; }
   void close() override {}
   void poll(bool mayWait) override {
-    if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(headlessRestMs));
   }
   void setTakesInput(bool /*takesInput*/) override {}
 };
