@@ -49,16 +49,6 @@ std::string paramstr(int i) {
   return words[std::size_t(i - 1)];
 }
 
-std::string getdir(int /*drive*/) {
-  std::vector<char> buffer(4096);
-  if (getcwd(buffer.data(), buffer.size()) == nullptr) return "\\";
-  std::string dir(buffer.data());
-  for (char& c : dir) {
-    if (c == '/') c = '\\';
-  }
-  return dir;
-}
-
 std::string executableDirectory() {
   std::vector<char> buffer(4096);
   const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);

@@ -1,4 +1,4 @@
-// The command line, the current directory and run-time errors.
+// The command line, the executable's directory and run-time errors.
 #pragma once
 
 #include <string>
@@ -12,10 +12,6 @@ void setCommandLine(int argc, const char* const* argv);
 void setCommandLine(const std::vector<std::string>& words);
 int paramcount();
 std::string paramstr(int i);
-
-// Current directory of the current drive as a DOS text: without a trailing
-// backslash (this system's root "/" gives "\").
-std::string getdir(int drive);
 
 // The directory of the running executable (this system's path, without a
 // trailing slash); empty when it cannot be found.

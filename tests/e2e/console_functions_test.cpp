@@ -138,20 +138,30 @@ TEST(DocumentationViewer, PagesOfTwentyThreeLinesRepeatTheLastLineOnTheNextPage)
 }
 
 TEST(DocumentationViewer, AnInstalledGameFindsItsManualBesideItsExecutable) {
-  TempDir install;
-  std::filesystem::create_directories(install.file("bin"));
-  std::filesystem::create_directories(install.file("share/doc/cardomat"));
-  std::filesystem::copy_file(CARDOMAT_EXE, install.file("bin/crdmtcga"));
-  install.write("share/doc/cardomat/CRDMTCGA.DOC", "installed manual\n");
-  TempDir elsewhere;
-  ProgramRun run =
-      runProgramIn(elsewhere.path(), headless, "view", "/dev/null", install.file("bin/crdmtcga"));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, clearScreen + "installed manual\n\n" + prompt + finish(1));
+  // An install directory's name is the system's own: a backslash in it is no separator,
+  // and the manual of a/b beside it is another one.
+  for (const std::string prefix : {"", "a\\b/"}) {
+    TempDir install;
+    std::filesystem::create_directories(install.file(prefix + "bin"));
+    std::filesystem::create_directories(install.file(prefix + "share/doc/cardomat"));
+    std::filesystem::copy_file(CARDOMAT_EXE, install.file(prefix + "bin/crdmtcga"));
+    install.write(prefix + "share/doc/cardomat/CRDMTCGA.DOC", "installed manual\n");
+    std::filesystem::create_directories(install.file("a/b/bin"));
+    std::filesystem::create_directories(install.file("a/b/share/doc/cardomat"));
+    install.write("a/b/share/doc/cardomat/CRDMTCGA.DOC", "another manual\n");
+    TempDir elsewhere;
+    // Were the manual not found, the game would start and quit.
+    elsewhere.write("script", "key q\nwait 7\n");
+    const std::string environment = headless + " CARDOMAT_INPUT=" + elsewhere.file("script");
+    const std::string program = install.file(prefix + "bin/crdmtcga");
+    ProgramRun run = runProgramIn(elsewhere.path(), environment, "view", "/dev/null", program);
+    EXPECT_EQ(run.status, 0) << prefix;
+    EXPECT_EQ(run.output, clearScreen + "installed manual\n\n" + prompt + finish(1)) << prefix;
 
-  elsewhere.write("CRDMTCGA.DOC", "the one here\n");
-  run = runProgramIn(elsewhere.path(), headless, "view", "/dev/null", install.file("bin/crdmtcga"));
-  EXPECT_EQ(run.output, clearScreen + "the one here\n\n" + prompt + finish(1));
+    elsewhere.write("CRDMTCGA.DOC", "the one here\n");
+    run = runProgramIn(elsewhere.path(), environment, "view", "/dev/null", program);
+    EXPECT_EQ(run.output, clearScreen + "the one here\n\n" + prompt + finish(1)) << prefix;
+  }
 }
 
 TEST(DocumentationViewer, TheManualIsPlainTextThatFitsTheConsole) {

@@ -492,6 +492,21 @@ TEST_F(StatisticsFile, ALinkToARegularFileIsWrittenThroughAndKeepsItsPermissions
   expectLoaded({1, 0, 1, 0, 1, 3});
 }
 
+// Each relative target is taken from its own link's directory, as the system does,
+// without the name of any directory: the chain ends in the file that is written.
+TEST_F(StatisticsFile, ALinkToALinkIsFollowedFromEachLinksOwnDirectory) {
+  std::filesystem::create_directories(dir.file("links"));
+  std::filesystem::create_directories(dir.file("shared"));
+  writeFileBytes(dir.file("shared/stats"), storedFile({record("ANNA", 1, 0, 1, 0, 1, 3)}));
+  ASSERT_EQ(symlink("../shared/stats", dir.file("links/one").c_str()), 0);
+  ASSERT_EQ(symlink("links/one", sta.c_str()), 0);
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_TRUE(std::filesystem::is_symlink(sta));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("links/one")));
+  EXPECT_EQ(readFileBytes(dir.file("shared/stats")),
+            storedFile({quixRecord, record("ANNA", 1, 0, 1, 0, 1, 3)}));
+}
+
 TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

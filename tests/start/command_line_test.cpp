@@ -242,15 +242,10 @@ TEST_F(CommandWords, TheProbeWaitsForTheLockOfAGameSavingInTheDirectory) {
   for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
 }
 
-TEST_F(CommandWords, WithoutADirectoryTheCurrentOneIsUsed) {
-  TempDir dir;
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+TEST_F(CommandWords, WithoutADirectoryTheCurrentOneIsUsedByItsRelativeName) {
   read({"ANNA"});
   settleSavePath();
-  std::filesystem::current_path(before);
-  std::string expected = dir.dosPath();  // ends in "\"
-  EXPECT_EQ(savePath, expected);
+  EXPECT_EQ(savePath, ".\\");
 }
 
 TEST_F(CommandWords, OnlyTheThreeDriversAreSupported) {
