@@ -7,11 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "records/scramble.h"
 #include "records/test_files.h"
@@ -21,18 +19,6 @@
 namespace {
 
 const std::string quitScript = "key q\nwait 7\n";
-
-// The names in a directory, sorted, one a line.
-std::string namesIn(const std::string& dir) {
-  std::string names;
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    found.push_back(entry.path().filename().string());
-  }
-  std::sort(found.begin(), found.end());
-  for (const std::string& name : found) names += name + "\n";
-  return names;
-}
 
 // A backslash in the directory's name is part of the name: x/a\b is not x/a/b.
 TEST(SaveDirectoryRun, ABackslashInTheCurrentDirectorysNameIsNoSeparator) {
