@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -20,8 +24,6 @@ void runEndHandlers() {
     endHandlers.pop_back();
     fn();
   }
-  std::cout.flush();
-  std::fflush(stdout);
 }
 
 }  // namespace
@@ -65,13 +67,30 @@ void atProgramEnd(void (*fn)()) {
   endHandlers.push_back(fn);
 }
 
+// True when standard output took everything written to it; otherwise says so on
+// standard error, as the standard tools do.
+bool standardOutputWritten() {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout) && std::cout.good()) return true;
+  std::cerr << "crdmtcga: write error on standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+  return false;
+}
+
 void endProgram(int status) {
   runEndHandlers();
+  // A run that would end well but lost its output ends as a disk write error does.
+  if (!standardOutputWritten() && status == 0) status = ioDiskWriteError;
   std::exit(status);
 }
 
 void runtimeError(int code) {
   runEndHandlers();
+  std::cout.flush();
+  std::fflush(stdout);
   std::cerr << "Runtime error " << code << std::endl;
   std::exit(code);
 }

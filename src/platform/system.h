@@ -20,7 +20,9 @@ std::string executableDirectory();
 // Ends the program with "Runtime error N" on standard error and exit status N.
 [[noreturn]] void runtimeError(int code);
 
-// Ends the program with the given status after the platform has shut down.
+// Ends the program with the given status after the platform has shut down. When
+// standard output could not take what was written (a full disk), that is said on
+// standard error, and a status of 0 becomes 101, the disk write error.
 [[noreturn]] void endProgram(int status);
 // Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
 void atProgramEnd(void (*fn)());
