@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -169,3 +170,45 @@ int withLittleMemory(Body body) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Another game holding a directory's lock, in a child process: once it has the lock,
+// held() runs there and the constructor returns; release() runs atRelease() there,
+// lets the lock go and gives atRelease's result, or -1 when the child failed.
+class LockHolder {
+ public:
+  template <typename Held, typename AtRelease>
+  LockHolder(const std::string& dir, Held held, AtRelease atRelease) {
+    if (pipe(locked_) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+      char byte = 0;
+      if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(255);
+      held();
+      if (write(locked_[1], "x", 1) != 1 || read(release_[0], &byte, 1) != 1) _exit(255);
+      _exit(atRelease());
+    }
+    char byte = 0;
+    if (pid_ < 0 || read(locked_[0], &byte, 1) != 1) pid_ = -1;
+  }
+  ~LockHolder() {
+    if (pid_ > 0) release();
+    for (int fd : {locked_[0], locked_[1], release_[0], release_[1]}) close(fd);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  // The lock is held: the constructor returned once the child had it.
+  bool holding() const { return pid_ > 0; }
+  int release() {
+    if (pid_ <= 0 || write(release_[1], "x", 1) != 1) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  int locked_[2] = {-1, -1}, release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};

@@ -353,20 +353,10 @@ TEST_F(OptionsFile, MalformedFileInReadOnlyDirectoryKeepsTheDefaults) {
 // A game's probe holds the directory's lock while its empty options file is there: a
 // load waits, and never takes that file for a malformed one and erases it.
 TEST_F(OptionsFile, TheLoadWaitsForTheLockOfAGameProbingTheDirectory) {
-  int probing[2], release[2];
-  ASSERT_EQ(pipe(probing), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t prober = fork();
-  if (prober == 0) {
-    const int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    char byte = 0;
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-    writeFileBytes(cfg, "");
-    if (write(probing[1], "x", 1) != 1 || ::read(release[0], &byte, 1) != 1) _exit(1);
-    _exit(unlink(cfg.c_str()) == 0 ? 0 : 2);  // the probe's erase
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(probing[0], &byte, 1), 1);
+  LockHolder prober(
+      dir.path(), [&] { writeFileBytes(cfg, ""); },
+      [&] { return unlink(cfg.c_str()) == 0 ? 0 : 2; });  // the probe's erase
+  ASSERT_TRUE(prober.holding());
   std::atomic<bool> loaded{false};
   std::thread load([&] {
     loadSettings();
@@ -375,13 +365,9 @@ TEST_F(OptionsFile, TheLoadWaitsForTheLockOfAGameProbingTheDirectory) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(loaded) << "the load read while another game held the lock";
   EXPECT_TRUE(fileExists(cfg)) << "the load erased the probe's file";
-  ASSERT_EQ(write(release[1], "x", 1), 1);
+  EXPECT_EQ(prober.release(), 0) << "2: the probe's file was gone when it came to erase it";
   load.join();
-  int status = 0;
-  waitpid(prober, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the probe's file was gone when it came to erase it";
   EXPECT_EQ(readFileBytes(cfg), freshFile);
-  for (int fd : {probing[0], probing[1], release[0], release[1]}) close(fd);
 }
 
 // Eight games start at once on an empty save directory, four in it and four naming it
