@@ -20,3 +20,17 @@ wakeups() {
   done
   echo $total
 }
+
+# What process PID costs over the next SECONDS: "CPU_NS WALL_NS WAKEUPS", or nothing when it
+# ended meanwhile.
+#   span_figures PID SECONDS
+span_figures() {
+  local before after start end woke_before woke_after
+  woke_before=$(wakeups "$1")
+  before=$(cpu_ns "$1") && start=$(date +%s%N)
+  sleep "$2"
+  after=$(cpu_ns "$1") && end=$(date +%s%N)
+  woke_after=$(wakeups "$1")
+  [ -n "$before" ] && [ -n "$after" ] && [ -n "$woke_after" ] || return 1
+  echo $((after - before)) $((end - start)) $((woke_after - woke_before))
+}

@@ -24,7 +24,7 @@ status=0
 # Starts a program, waits until its window is up and settled, and reports the
 # share of one core it uses and how often it wakes over the next $seconds seconds.
 measure_idle() {
-  local name=$1 pid before after start end woke_before woke_after
+  local name=$1 pid figures
   shift
   "$@" >/dev/null 2>&1 &
   pid=$!
@@ -35,20 +35,14 @@ measure_idle() {
     return
   fi
   sleep 2
-  woke_before=$(wakeups "$pid")
-  before=$(cpu_ns "$pid") && start=$(date +%s%N)
-  sleep "$seconds"
-  after=$(cpu_ns "$pid") && end=$(date +%s%N)
-  woke_after=$(wakeups "$pid")
-  if [ -z "$before" ] || [ -z "$after" ]; then
+  if ! figures=$(span_figures "$pid" "$seconds"); then
     echo "$name: ended before it could be measured" >&2
     status=1
   else
-    awk -v name="$name" -v cpu=$((after - before)) -v wall=$((end - start)) \
-      -v woke=$((woke_after - woke_before)) 'BEGIN {
+    echo "$figures" | awk -v name="$name" '{
         printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting; target under 2%%)\n",
-               name, 100 * cpu / wall, cpu / 1e6, wall / 1e9
-        printf "%s: %.1f wake-ups a second (target about 20 at most)\n", name, woke / (wall / 1e9) }'
+               name, 100 * $1 / $2, $1 / 1e6, $2 / 1e9
+        printf "%s: %.1f wake-ups a second (target about 20 at most)\n", name, $3 / ($2 / 1e9) }'
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null

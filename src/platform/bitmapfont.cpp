@@ -2,9 +2,7 @@
 
 namespace {
 
-// The glyphs of codes 32..126, eight to a band: each string is one pixel row
-// of eight glyphs, eight columns each, '#' for ink, with a space between glyphs.
-constexpr int glyphsPerBand = 8;
+// The glyphs of codes 32..126, in bands of eight.
 constexpr int bandCount = 12;
 constexpr const char* bands[bandCount * bitmapCell] = {
     // sp       !        "        #        $        %        &        '
@@ -120,30 +118,13 @@ constexpr const char* bands[bandCount * bitmapCell] = {
 constexpr int firstCode = 32;
 constexpr int lastCode = 126;
 
-constexpr int length(const char* text) {
-  int n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
-}
-
-constexpr bool bandsWellFormed() {
-  for (int band = 0; band < bandCount; ++band) {
-    int glyphs = lastCode - firstCode + 1 - band * glyphsPerBand;
-    if (glyphs > glyphsPerBand) glyphs = glyphsPerBand;
-    for (int row = 0; row < bitmapCell; ++row) {
-      if (length(bands[band * bitmapCell + row]) != glyphs * (bitmapCell + 1) - 1) return false;
-    }
-  }
-  return true;
-}
-static_assert(bandsWellFormed(), "every band row holds its glyphs' eight columns");
+static_assert(bandsWellFormed(bands, lastCode - firstCode + 1),
+              "every band row holds its glyphs' eight columns");
 
 }  // namespace
 
 bool bitmapGlyphPixel(unsigned char code, int col, int row) {
   if (code < firstCode || code > lastCode) return false;
   if (col < 0 || col >= bitmapCell || row < 0 || row >= bitmapCell) return false;
-  int index = code - firstCode;
-  const char* rowText = bands[(index / glyphsPerBand) * bitmapCell + row];
-  return rowText[(index % glyphsPerBand) * (bitmapCell + 1) + col] == '#';
+  return bandPixel(bands, code - firstCode, col, row);
 }

@@ -11,6 +11,8 @@
 #include <iostream>
 
 #include "platform/system.h"
+#include "platform/text_screen.h"
+#include "platform/text_window.h"
 
 namespace {
 
@@ -223,22 +225,65 @@ std::string utf8(char16_t code) {
   return out;
 }
 
+// Where the console's output goes: a terminal on standard output; the text screen in the
+// window; else standard output as plain text, without a control sequence.
+enum class TextOutput { terminal, window, plain };
+
+TextOutput textOutput() {
+  if (isatty(STDOUT_FILENO)) return TextOutput::terminal;
+  if (textScreenInWindow() && openTextWindow()) return TextOutput::window;
+  return TextOutput::plain;
+}
+
+// Text of the program's own: a line end moves to the next row, every other byte is a glyph.
+void showText(const std::string& text) {
+  for (char c : text) {
+    if (c == '\n') {
+      textScreen.newLine();
+    } else {
+      textScreen.put(static_cast<uint8_t>(c));
+    }
+  }
+  if (!text.empty()) noteTextShown();
+}
+
 }  // namespace
 
-void clrscr() { std::cout << "\x1b[2J\x1b[H" << std::flush; }
-
-void clearTerminalScreen() {
-  if (isatty(STDOUT_FILENO)) clrscr();
+void clrscr() {
+  switch (textOutput()) {
+    case TextOutput::terminal: std::cout << "\x1b[2J\x1b[H" << std::flush; break;
+    case TextOutput::window: textScreen.clear(); break;
+    case TextOutput::plain: break;
+  }
 }
-void clreol() { std::cout << "\x1b[K" << std::flush; }
+
+void clreol() {
+  switch (textOutput()) {
+    case TextOutput::terminal: std::cout << "\x1b[K" << std::flush; break;
+    case TextOutput::window: textScreen.clearToEndOfLine(); break;
+    case TextOutput::plain: break;
+  }
+}
 
 void gotoxy(int column, int row) {
-  std::cout << "\x1b[" << row << ';' << column << 'H' << std::flush;
+  switch (textOutput()) {
+    case TextOutput::terminal:
+      std::cout << "\x1b[" << row << ';' << column << 'H' << std::flush;
+      break;
+    case TextOutput::window: textScreen.moveTo(column, row); break;
+    case TextOutput::plain: break;
+  }
 }
 
-void writeText(const std::string& text) { std::cout << text; }
+void writeText(const std::string& text) {
+  if (textOutput() == TextOutput::window) {
+    showText(text);
+  } else {
+    std::cout << text;
+  }
+}
 
-void writeLine(const std::string& text) { std::cout << text << '\n'; }
+void writeLine(const std::string& text) { writeText(text + '\n'); }
 
 std::string pcGlyph(unsigned char byte) {
   if (byte < 32) return utf8(lowGlyphs[byte]);
@@ -248,11 +293,16 @@ std::string pcGlyph(unsigned char byte) {
 }
 
 void writeFileText(const std::string& text) {
-  if (!isatty(STDOUT_FILENO)) {
-    std::cout << text;
-    return;
+  switch (textOutput()) {
+    case TextOutput::terminal:
+      for (char c : text) std::cout << pcGlyph(static_cast<unsigned char>(c));
+      break;
+    case TextOutput::window:
+      for (char c : text) textScreen.put(static_cast<uint8_t>(c));
+      if (!text.empty()) noteTextShown();
+      break;
+    case TextOutput::plain: std::cout << text; break;
   }
-  for (char c : text) std::cout << pcGlyph(static_cast<unsigned char>(c));
 }
 
 void flushConsole() { std::cout.flush(); }

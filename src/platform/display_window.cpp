@@ -16,6 +16,7 @@
 #include "platform/letterbox.h"
 #include "platform/mouse.h"
 #include "platform/system.h"
+#include "platform/text_screen.h"
 #include "platform/window_manager.h"
 
 namespace {
@@ -158,6 +159,7 @@ class WindowDisplay : public Display {
   void presentIfDue();
   void present();
   void renderPicture();
+  void renderTextScreen(uint32_t* pixels, int stride);
   void drawPointer(uint32_t* pixels, int stride, const Uint32 (&colours)[4]) const;
   void scaleToWindow();
 
@@ -183,6 +185,9 @@ class WindowDisplay : public Display {
   uint64_t shownVersion_ = 0;
   int shownMode_ = -1;
   PointerLook shownPointer_;
+  bool shownGraphics_ = false;  // the picture shown is graphics', not the text screen's
+  uint64_t shownTextVersion_ = 0;
+  std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
   Uint32 interval_ = 1000 / defaultRefreshRate;
   // Fullscreen without a window manager: a borderless window over the display,
@@ -492,8 +497,9 @@ void WindowDisplay::enforceMinimumSize() {
 }
 
 bool WindowDisplay::changePending() const {
-  return dirty_ || frameVersion() != shownVersion_ || currentMode() != shownMode_ ||
-         !(currentPointer() == shownPointer_);
+  if (!graphicsOpen()) return dirty_ || shownGraphics_ || textScreen.version() != shownTextVersion_;
+  return dirty_ || !shownGraphics_ || frameVersion() != shownVersion_ ||
+         currentMode() != shownMode_ || !(currentPointer() == shownPointer_);
 }
 
 // The shortest time between two presents: one refresh of the window's display.
@@ -521,6 +527,8 @@ void WindowDisplay::present() {
   shownVersion_ = frameVersion();
   shownMode_ = currentMode();
   shownPointer_ = currentPointer();
+  shownGraphics_ = graphicsOpen();
+  shownTextVersion_ = textScreen.version();
   dirty_ = false;
   lastPresent_ = SDL_GetTicks();
   renderPicture();
@@ -534,6 +542,11 @@ void WindowDisplay::renderPicture() {
   if (SDL_LockTexture(picture_, nullptr, &locked, &pitch) != 0) return;
   auto* pixels = static_cast<uint32_t*>(locked);
   int stride = pitch / 4;
+  if (!graphicsOpen()) {
+    renderTextScreen(pixels, stride);
+    SDL_UnlockTexture(picture_);
+    return;
+  }
   Uint32 colours[4];
   for (int i = 0; i < 4; ++i) {
     Rgb rgb = paletteColour(currentMode(), i);
@@ -551,6 +564,22 @@ void WindowDisplay::renderPicture() {
   }
   if (driverPointerShown()) drawPointer(pixels, stride, colours);
   SDL_UnlockTexture(picture_);
+}
+
+// Once graphics is closed the window shows the text screen, a picture of the same size.
+void WindowDisplay::renderTextScreen(uint32_t* pixels, int stride) {
+  static_assert(textPictureWidth == pictureWidth && textPictureHeight == pictureHeight);
+  drawTextPicture(textScreen, textPixels_);
+  Uint32 colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const Rgb rgb = textColour(i);
+    colours[i] = SDL_MapRGB(format_, rgb.r, rgb.g, rgb.b);
+  }
+  for (int y = 0; y < pictureHeight; ++y) {
+    const uint8_t* source = &textPixels_[std::size_t(y) * pictureWidth];
+    uint32_t* row = pixels + y * stride;
+    for (int x = 0; x < pictureWidth; ++x) row[x] = colours[source[x]];
+  }
 }
 
 // A mask bit is one unit, half a screen pixel: the screen mask keeps or blacks

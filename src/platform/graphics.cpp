@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/script.h"
 #include "platform/text.h"
+#include "platform/text_window.h"
 
 const BgiDriver cgaDriver = {"CGA", CGA};
 
@@ -77,6 +78,15 @@ constexpr uint8_t fillPatterns[12][8] = {
 };
 
 void changed() { ++g.version; }
+
+// The display graphics draws on: one already open for the text screen, or a new one.
+bool openDisplay() {
+  if (activeDisplay() != nullptr) return true;
+  std::unique_ptr<Display> display = headlessVideo() ? makeHeadlessDisplay() : makeWindowDisplay();
+  if (!display->open()) return false;
+  setActiveDisplay(std::move(display));
+  return true;
+}
 
 bool insideView(int ax, int ay) {
   if (ax < 0 || ay < 0 || ax >= screenWidth || ay >= screenHeight) return false;
@@ -227,16 +237,17 @@ void initgraph(int& driver, int& mode, const std::string& /*path*/) {
     driver = g.result = code;
     return;
   }
-  std::unique_ptr<Display> display = headlessVideo() ? makeHeadlessDisplay() : makeWindowDisplay();
-  if (!display->open()) {
+  std::fill(g.pixels.begin(), g.pixels.end(), 0);
+  changed();
+  g.mode = mode;
+  g.open = true;  // a new window's first picture is this cleared screen, not the text screen
+  if (!openDisplay()) {
+    g.open = false;
     driver = g.result = grNotDetected;
     return;
   }
-  display->setTakesInput(!scriptActive());
-  setActiveDisplay(std::move(display));
-  g.open = true;
+  activeDisplay()->setTakesInput(!scriptActive());
   g.driver = driver;
-  g.mode = mode;
   g.result = grOk;
   g.view = Viewport{};
   g.colour = 3;
@@ -244,8 +255,6 @@ void initgraph(int& driver, int& mode, const std::string& /*path*/) {
   g.fillColour = 3;
   g.cpX = g.cpY = 0;
   g.text = TextStyle{};
-  std::fill(g.pixels.begin(), g.pixels.end(), 0);
-  changed();
 }
 
 int graphresult() { return std::exchange(g.result, grOk); }
@@ -272,11 +281,14 @@ std::string grapherrormsg(int code) {
 }
 
 void closegraph() {
-  if (Display* display = activeDisplay()) display->close();
-  setActiveDisplay(nullptr);
+  // Where the text screen is drawn in the window, the window stays to show it.
+  if (!textScreenInWindow()) {
+    if (Display* display = activeDisplay()) display->close();
+    setActiveDisplay(nullptr);
+  }
   // Back in text mode, the console starts on a cleared screen.
-  if (g.open) clearTerminalScreen();
-  g.open = false;
+  const bool wasOpen = std::exchange(g.open, false);
+  if (wasOpen) clrscr();
 }
 
 bool graphicsOpen() { return g.open; }

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/display.h"
 #include "platform/poll.h"
 #include "platform/script.h"
 
@@ -21,8 +21,9 @@ int pendingScanCode = -1;  // second half of an extended key
 
 bool keyWaiting() { return pendingScanCode >= 0 || !buffer.empty(); }
 
-// Before graphics opens and after it closes, keys come from the console.
-bool consoleKeys() { return !scriptActive() && !graphicsOpen(); }
+// Without a display (before graphics opens and after it closes, unless the text screen
+// is in the window), keys come from the console.
+bool consoleKeys() { return !scriptActive() && activeDisplay() == nullptr; }
 
 }  // namespace
 

@@ -3,7 +3,14 @@
 #include "platform/display.h"
 #include "platform/script.h"
 
+namespace {
+
+unsigned long long polls = 0;
+
+}  // namespace
+
 void pollInput() {
+  ++polls;
   Display* display = activeDisplay();
   if (scriptActive()) {
     if (display != nullptr) display->poll(false);
@@ -14,5 +21,8 @@ void pollInput() {
 }
 
 void pollInputNoWait() {
+  ++polls;
   if (Display* display = activeDisplay()) display->poll(false);
 }
+
+unsigned long long inputPollCount() { return polls; }

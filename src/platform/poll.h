@@ -6,3 +6,5 @@
 void pollInput();
 // A cheaper poll for the clock: presents changes and gathers events without waiting.
 void pollInputNoWait();
+// How many polls of either kind there have been.
+unsigned long long inputPollCount();

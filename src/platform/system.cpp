@@ -12,6 +12,8 @@
 
 #include "platform/files.h"
 
+#include "platform/text_window.h"
+
 namespace {
 
 std::vector<std::string> words;
@@ -81,6 +83,7 @@ bool standardOutputWritten() {
 }
 
 void endProgram(int status) {
+  holdTextForReader();
   runEndHandlers();
   // A run that would end well but lost its output ends as a disk write error does.
   if (!standardOutputWritten() && status == 0) status = ioDiskWriteError;

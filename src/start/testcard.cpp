@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -102,7 +103,62 @@ void primitivesPage() {
   outtextxy(120, 134, "CARDOMAT");
 }
 
+char hexDigit(int value) { return "0123456789ABCDEF"[value & 15]; }
+
+void putText(int column, int row, const std::string& text) {
+  textScreen.moveTo(column, row);
+  for (char c : text) textScreen.put(static_cast<uint8_t>(c));
+}
+
+// Every code, a row of sixteen for each high digit.
+void glyphTable() {
+  putText(1, 3, "    0 1 2 3 4 5 6 7 8 9 A B C D E F");
+  for (int high = 0; high < 16; ++high) {
+    putText(1, 4 + high, std::string(1, hexDigit(high)) + "_");
+    for (int low = 0; low < 16; ++low) {
+      textScreen.moveTo(5 + 2 * low, 4 + high);
+      textScreen.put(uint8_t(high * 16 + low));
+    }
+  }
+}
+
+// Each foreground (a row) on each background (a column), named by its two digits.
+void attributeTable() {
+  putText(41, 3, "fg\\bg 0 1 2 3 4 5 6 7 8 9 A B C D E F");
+  for (int foreground = 0; foreground < 16; ++foreground) {
+    putText(44, 4 + foreground, std::string(1, hexDigit(foreground)));
+    for (int background = 0; background < 16; ++background) {
+      textScreen.setAttribute(uint8_t(background << 4 | foreground));
+      putText(47 + 2 * background, 4 + foreground, {hexDigit(foreground), hexDigit(background)});
+      textScreen.setAttribute(normalAttribute);
+    }
+  }
+}
+
+// Frames of single and double lines whose cells join, the shades and the blocks.
+void linesAndBlocks() {
+  const char* const rows[] = {
+      "\xC9\xCD\xCD\xD1\xCD\xCD\xCB\xCD\xCD\xBB  \xDA\xC4\xC4\xD2\xC4\xC4\xC2\xC4\xC4\xBF"
+      "  \xB0\xB0\xB1\xB1\xB2\xB2\xDB\xDB",
+      "\xBA  \xB3  \xBA  \xBA  \xB3  \xBA  \xB3  \xB3  \xDC\xDC\xDF\xDF\xDD\xDE\xDD\xDE",
+      "\xC7\xC4\xC4\xC5\xC4\xC4\xD7\xC4\xC4\xB6  \xC6\xCD\xCD\xCE\xCD\xCD\xD8\xCD\xCD\xB5"
+      "  \xFE \xF9 \xFA \xF8 \x07 \x09",
+      "\xC8\xCD\xCD\xCF\xCD\xCD\xCA\xCD\xCD\xBC  \xC0\xC4\xC4\xD0\xC4\xC4\xC1\xC4\xC4\xD9",
+  };
+  for (int i = 0; i < 4; ++i) putText(1, 20 + i, rows[i]);
+}
+
 }  // namespace
+
+void drawTextTestCard() {
+  textScreen.setAttribute(normalAttribute);
+  textScreen.clear();
+  putText(1, 1, "TEXT SCREEN 80x25, CELLS OF 8x8: CODE PAGE 437, ATTRIBUTES, CURSOR");
+  glyphTable();
+  attributeTable();
+  linesAndBlocks();
+  putText(1, 25, "PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS.");
+}
 
 void drawTestCardPage(int page) {
   setviewport(0, 0, getmaxx(), getmaxy(), true);
@@ -136,7 +192,8 @@ bool writeTestCardSnapshots(const std::string& prefix) {
            ok;
     }
   }
-  return ok;
+  drawTextTestCard();
+  return writeTextSnapshot(prefix + "-text.png") && ok;
 }
 
 void runTestCard() {

@@ -85,12 +85,9 @@ TEST(UsageText, OnlyTheFirstWordAndOnlyExactQuestionMarksCount) {
   }
 }
 
+// Into a file the pages come as text alone: the clearing of the screen before each page
+// and the cursor moves at the end go to a terminal only.
 const std::string prompt = "HIT ANY KEY TO CONTINUE VIEWING CRDMTCGA.DOC, OR HIT ESCAPE TO EXIT.";
-const std::string clearScreen = "\x1b[2J\x1b[H";
-
-std::string cursorTo(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
-// The end of the viewer: the prompt row cleared, the cursor on the row above it.
-std::string finish(int count) { return cursorTo(count + 2) + "\x1b[K" + cursorTo(count + 1); }
 
 std::string numberedLines(int first, int last) {
   std::string text;
@@ -112,23 +109,20 @@ TEST(DocumentationViewer, PagesOfTwentyThreeLinesRepeatTheLastLineOnTheNextPage)
     const char* what;
     std::string document, keys, expected;
   } cases[] = {
-      {"an empty file: one empty line and the prompt", "", "x",
-       clearScreen + "\n\n" + prompt + finish(1)},
+      {"an empty file: one empty line and the prompt", "", "x", "\n\n" + prompt},
       {"23 lines fill one page; any key ends it", numberedLines(1, 23), "x",
-       clearScreen + numberedLines(1, 23) + "\n" + prompt + finish(23)},
+       numberedLines(1, 23) + "\n" + prompt},
       {"24 lines: a second page with lines 23 and 24", numberedLines(1, 24), "x",
-       clearScreen + numberedLines(1, 23) + "\n" + prompt + clearScreen + numberedLines(23, 24) +
-           "\n" + prompt + finish(2)},
+       numberedLines(1, 23) + "\n" + prompt + numberedLines(23, 24) + "\n" + prompt},
       {"Escape on the first page ends at once", numberedLines(1, 24), "\x1b",
-       clearScreen + numberedLines(1, 23) + "\n" + prompt + finish(23)},
+       numberedLines(1, 23) + "\n" + prompt},
       {"the end of the keys reads as Escape", numberedLines(1, 50), "",
-       clearScreen + numberedLines(1, 23) + "\n" + prompt + finish(23)},
+       numberedLines(1, 23) + "\n" + prompt},
       {"a two-byte key counts once", numberedLines(1, 70), std::string("\0H\x1b", 3),
-       clearScreen + numberedLines(1, 23) + "\n" + prompt + clearScreen + numberedLines(23, 45) +
-           "\n" + prompt + finish(23)},
+       numberedLines(1, 23) + "\n" + prompt + numberedLines(23, 45) + "\n" + prompt},
       {"CR LF line ends, a line cut at 255 characters",
        "a\r\n" + std::string(300, 'b') + "\r\nc\r\n", "x",
-       clearScreen + "a\n" + std::string(255, 'b') + "\nc\n\n" + prompt + finish(3)},
+       "a\n" + std::string(255, 'b') + "\nc\n\n" + prompt},
   };
   for (const auto& c : cases) {
     Viewer viewer;
@@ -157,11 +151,11 @@ TEST(DocumentationViewer, AnInstalledGameFindsItsManualBesideItsExecutable) {
     const std::string program = install.file(prefix + "bin/crdmtcga");
     ProgramRun run = runProgramIn(elsewhere.path(), environment, "view", "/dev/null", program);
     EXPECT_EQ(run.status, 0) << prefix;
-    EXPECT_EQ(run.output, clearScreen + "installed manual\n\n" + prompt + finish(1)) << prefix;
+    EXPECT_EQ(run.output, "installed manual\n\n" + prompt) << prefix;
 
     elsewhere.write("CRDMTCGA.DOC", "the one here\n");
     run = runProgramIn(elsewhere.path(), environment, "view", "/dev/null", program);
-    EXPECT_EQ(run.output, clearScreen + "the one here\n\n" + prompt + finish(1)) << prefix;
+    EXPECT_EQ(run.output, "the one here\n\n" + prompt) << prefix;
   }
 }
 

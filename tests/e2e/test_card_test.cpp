@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/script.h"
+#include "platform/text_screen.h"
 #include "start/testcard.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -48,6 +49,13 @@ TEST(TestCardRun, WritesEveryPageInEveryPalette) {
           dir.exists("card-" + std::to_string(page) + "-C" + std::to_string(mode) + ".png"));
     }
   }
+  // And the text screen's page, as the program fills its text screen.
+  std::vector<uint8_t> written, expected;
+  ASSERT_TRUE(readTextSnapshot(dir.file("card-text.png"), written));
+  drawTextTestCard();
+  drawTextPicture(textScreen, expected);
+  EXPECT_EQ(written, expected);
+  textScreen.clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/run_program.h"
 #include "support/snapshot_image.h"
 #include "support/temp_dir.h"
+#include "support/terminal.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ TEST(TitleScreenRun, EachHotKeyAndEnterOpenTheirScreen) {
   }
 }
 
+// The notice as a file or a pipe receives it: the text alone, without the cursor moves
+// a terminal is given.
 std::string supportNotice(const std::string& press) {
   return "\n Cardomat CGA, by its developers.                     Version: 1.2\n\n \n \n \n\n"
          "              The Cardomat CGA developers\n"
@@ -151,7 +154,7 @@ std::string supportNotice(const std::string& press) {
          "              There is no postal address: send questions and\n"
          "              reports to wherever you got your copy.\n\n"
          "PRESS ANY " +
-         press + " TO QUIT, OR WAIT 5 SECONDS.\x1b[13;1H\x1b[K\x1b[12;1H";
+         press + " TO QUIT, OR WAIT 5 SECONDS.";
 }
 
 const std::string pressQuit = "move 320 188\ndown\nwait 1\nup\n";
@@ -175,6 +178,31 @@ TEST(TitleScreenRun, QuitByKeyOrPointerPrintsTheSupportNoticeAndEndsWithZero) {
     EXPECT_EQ(title.run.status, 0) << c.what;
     EXPECT_EQ(title.run.output, supportNotice(c.press)) << c.what;
   }
+}
+
+// A terminal on standard output gets the cleared screen, the notice, and the cursor moves
+// that erase the prompt and leave the cursor on the row above it.
+TEST(TitleScreenRun, ATerminalGetsTheNoticeWithItsCursorMoves) {
+  TempDir dir;
+  dir.write("script", "key q\nwait 7\n");
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  const std::string script = dir.file("script");
+  const std::string shown = childOutput(terminal.slave(), terminal.master(), [&] {
+    if (chdir(dir.path().c_str()) != 0) _exit(9);
+    setenv("CARDOMAT_VIDEO", "headless", 1);
+    setenv("CARDOMAT_INPUT", script.c_str(), 1);
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    execl(CARDOMAT_EXE, CARDOMAT_EXE, "NODISK", static_cast<char*>(nullptr));
+    _exit(127);
+  });
+  std::string expected = "\x1b[2J\x1b[H" + supportNotice("MOUSE BUTTON");
+  for (std::size_t at = expected.find('\n'); at != std::string::npos;
+       at = expected.find('\n', at + 2)) {
+    expected.insert(at, "\r");  // the terminal's own line ends
+  }
+  EXPECT_EQ(shown, expected + "\x1b[13;1H\x1b[K\x1b[12;1H");
 }
 
 TEST(TitleScreenRun, AKeyAButtonOrTheTimeoutEndTheNoticesWait) {

@@ -1,9 +1,11 @@
 #include "start/documentation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/graphics.h"
@@ -13,6 +15,8 @@
 namespace {
 
 // A line of the manual can hold any byte: on a terminal none may act as a control sequence.
+// The terminal is the text screen: cleared first, and at the end the prompt's row erased
+// and the cursor left on the row above it.
 TEST(DocumentationViewer, ATerminalShowsTheManualsBytesAsPcGlyphs) {
   TempDir dir;
   dir.write("CRDMTCGA.DOC",
@@ -24,12 +28,16 @@ TEST(DocumentationViewer, ATerminalShowsTheManualsBytesAsPcGlyphs) {
   ASSERT_EQ(pipe(keys), 0);
   ASSERT_EQ(write(keys[1], "\x1b", 1), 1);
   close(keys[1]);
+  std::fflush(stdout);  // what the test binary has printed so far is not the child's
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(9);
     dup2(keys[0], STDIN_FILENO);
+    // The viewer reads the console's keys: graphics closed, whatever an earlier test left.
+    const int nothing = open("/dev/null", O_WRONLY);
+    dup2(nothing, STDOUT_FILENO);
+    closegraph();
     dup2(terminal.slave(), STDOUT_FILENO);
-    closegraph();  // the viewer reads the console's keys
     viewDocumentation();
     _exit(8);
   }
@@ -38,10 +46,10 @@ TEST(DocumentationViewer, ATerminalShowsTheManualsBytesAsPcGlyphs) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::string shown = terminal.shown();
-  EXPECT_NE(shown.find("RESET \u2190c HEART \u2665 A \u00c4\r\n"), std::string::npos) << shown;
-  EXPECT_EQ(shown.find("\x1b"
-                       "c"),
-            std::string::npos);
+  EXPECT_EQ(shown,
+            "\x1b[2J\x1b[HRESET \u2190c HEART \u2665 A \u00c4\r\n\r\n"
+            "HIT ANY KEY TO CONTINUE VIEWING CRDMTCGA.DOC, OR HIT ESCAPE TO EXIT."
+            "\x1b[3;1H\x1b[K\x1b[2;1H");
 }
 
 }  // namespace

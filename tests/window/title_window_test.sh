@@ -1,6 +1,7 @@
 #!/bin/bash
 # The game itself in a real window under Xvfb: the title screen appears, and a press
-# on QUIT ends the program with status 0 after the support notice.
+# on QUIT ends the program with status 0 after the support notice, which the window
+# shows (standard output is a file, no terminal).
 #
 #   title_window_test.sh BUILD_DIR...
 # Exits 0 when every check passes, 1 otherwise; never waits long for anything.
@@ -41,10 +42,14 @@ sleep 0.2
 xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
+for _ in $(seq 30); do
+  "$xwindow" text "$wid" | grep -qx "PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS." && break
+  sleep 0.1
+done
+"$xwindow" text "$wid" | grep -qx " Cardomat CGA, by its developers. *Version: 1.2" ||
+  fail "no support notice in the window"
 await_end 10 || give_up "the game still runs after QUIT"
 [ $status -eq 0 ] || fail "the game ended with status $status after QUIT"
-grep -q "Cardomat CGA, by its developers." "$work/out" || fail "no support notice"
-grep -q "PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS." "$work/out" || fail "no prompt"
 
 if [ $failures -ne 0 ]; then
   echo "--- game output:" >&2

@@ -6,14 +6,24 @@
 //                                 waits until a window named NAME shows COLOUR (#RRGGBB)
 //                                 at X Y, looking every millisecond; prints its id
 //                                 (exit 1 on timeout)
+//   xwindow text WINDOW-ID        reads the text screen the window shows: its 25 rows, each
+//                                 without its trailing blanks, printable ASCII as it is and
+//                                 any other code (and the backslash) as \xHH; then
+//                                 "cursor COLUMN ROW", or "cursor none"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/letterbox.h"
+#include "platform/pc_glyphs.h"
+#include "platform/text_screen.h"
 
 namespace {
 
@@ -113,16 +123,99 @@ int awaitColour(Display* display, char** argv) {
   return 1;
 }
 
+// The 8x8 ink of the cell in the picture box of the window's image: each picture pixel
+// read at its centre, lit when a channel is brighter than a third.
+using CellInk = std::vector<bool>;
+CellInk cellInk(XImage* image, const PictureBox& box, int column, int row) {
+  CellInk ink;
+  for (int py = 0; py < textCellSize; ++py) {
+    for (int px = 0; px < textCellSize; ++px) {
+      const double pictureX = column * textCellSize + px + 0.5;
+      const double pictureY = row * textCellSize + py + 0.5;
+      const int x = box.x + int(pictureX * box.w / textPictureWidth);
+      const int y = box.y + int(pictureY * box.h / textPictureHeight);
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const unsigned long brightest =
+          std::max({(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF});
+      ink.push_back(brightest > 0x55);
+    }
+  }
+  return ink;
+}
+
+// The code whose glyph has this ink in rows 0..rows-1 (blanks read as spaces); -1 for none.
+int codeOf(const CellInk& ink, int rows) {
+  for (int i = 0; i < 256; ++i) {
+    const int code = (i + 32) % 256;
+    bool same = true;
+    for (int p = 0; p < rows * textCellSize && same; ++p) {
+      same = ink[std::size_t(p)] ==
+             pcGlyphPixel(static_cast<unsigned char>(code), p % textCellSize, p / textCellSize);
+    }
+    if (same) return code;
+  }
+  return -1;
+}
+
+// The cursor covers the cell's two bottom rows.
+bool underlined(const CellInk& ink) {
+  for (int p = 6 * textCellSize; p < 8 * textCellSize; ++p) {
+    if (!ink[std::size_t(p)]) return false;
+  }
+  return true;
+}
+
+int printText(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return 1;
+  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                            unsigned(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    std::fprintf(stderr, "xwindow: cannot read the window\n");
+    return 1;
+  }
+  const PictureBox box = letterbox(attributes.width, attributes.height);
+  int cursorColumn = 0, cursorRow = 0;
+  for (int row = 0; row < textRows; ++row) {
+    std::string line;
+    for (int column = 0; column < textColumns; ++column) {
+      const CellInk ink = cellInk(image, box, column, row);
+      int code = codeOf(ink, textCellSize);
+      if (code < 0 && underlined(ink) && (code = codeOf(ink, 6)) >= 0) {
+        cursorColumn = column + 1;
+        cursorRow = row + 1;
+      }
+      if (code >= 32 && code < 127 && code != '\\') {
+        line.push_back(char(code));
+      } else {
+        char escaped[16];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", code < 0 ? 0x3F : code);
+        line += escaped;
+      }
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::printf("%s\n", line.c_str());
+  }
+  XDestroyImage(image);
+  if (cursorRow == 0) {
+    std::printf("cursor none\n");
+  } else {
+    std::printf("cursor %d %d\n", cursorColumn, cursorRow);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
   bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
   bool await = argc == 7 && std::strcmp(argv[1], "await") == 0;
-  if (!close && !pixel && !await) {
+  bool text = argc == 3 && std::strcmp(argv[1], "text") == 0;
+  if (!close && !pixel && !await && !text) {
     std::fprintf(stderr,
                  "usage: xwindow close WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
-                 "xwindow await NAME X Y COLOUR TIMEOUT-MS\n");
+                 "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow text WINDOW-ID\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -136,6 +229,11 @@ int main(int argc, char** argv) {
     return status;
   }
   Window window = windowArgument(argv[2]);
+  if (text) {
+    const int status = printText(display, window);
+    XCloseDisplay(display);
+    return status;
+  }
   int status = close ? closeWindow(display, window)
                      : printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
   XCloseDisplay(display);

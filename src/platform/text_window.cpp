@@ -1,0 +1,60 @@
+#include "platform/text_window.h"
+
+#include <unistd.h>
+
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/poll.h"
+#include "platform/script.h"
+
+namespace {
+
+bool windowRefused = false;  // a window for the text screen could not be opened
+bool textShown = false;
+unsigned long long pollsWhenShown = 0;
+
+// Text shown since the last poll of the input, in the window as it shows the text screen.
+bool textUnseen() {
+  return textShown && pollsWhenShown == inputPollCount() && activeDisplay() != nullptr &&
+         !graphicsOpen();
+}
+
+}  // namespace
+
+bool textScreenInWindow() {
+  return !isatty(STDOUT_FILENO) && !headlessVideo() && !windowRefused && windowSystemAvailable();
+}
+
+bool openTextWindow() {
+  if (activeDisplay() != nullptr) return true;
+  if (windowRefused) return false;
+  std::unique_ptr<Display> window = makeWindowDisplay();
+  if (!window->open()) {
+    windowRefused = true;
+    return false;
+  }
+  window->setTakesInput(!scriptActive());
+  setActiveDisplay(std::move(window));
+  return true;
+}
+
+void noteTextShown() {
+  textShown = true;
+  pollsWhenShown = inputPollCount();
+}
+
+void holdTextForReader() {
+  // Closing the window ends the program from within a poll: at any other time that poll
+  // means the text was seen, and during the hold this guard lets the end go through.
+  static bool holding = false;
+  if (holding || !textUnseen()) return;
+  holding = true;
+  int x = 0, y = 0;
+  for (;;) {
+    if (keypressed()) return;
+    readPointer(x, y);
+    if (buttonState != 0) return;
+  }
+}
