@@ -31,13 +31,20 @@ constexpr int waitMs = 55;
 // that a check several polls into its loop still sees the event soon.
 constexpr int activeWaitMs = 2;
 constexpr Uint32 activeMs = 250;
-// The buttons keep each state, pressed or released, at least this long for the
-// program, and at the place where it began, while polls do not wait: every check of a
-// screen's loop sees a press and its release where they happened, however quick the
-// click and however soon the next move or click comes.
+// The buttons keep each state, pressed or released, at the place where it began for at
+// least this long, and until the program has read the pointer this many times since;
+// a change of the buttons waits, too, until the pointer's last move has been read as
+// often. A screen's loop reads the position once and the buttons once for each of its
+// choices (seven reads on the title): every check of the loop that sees a press first
+// sees it, and where it happened, however quick the click, however soon the next move or
+// click comes and however slowly a loaded machine runs the loop. While the program reads
+// no pointer, nothing is held longer than the longest hold.
 constexpr Uint32 shortestButtonStateMs = 50;
+constexpr unsigned long long readsOfAChange = 16;
+constexpr Uint32 longestHoldMs = 500;
 // Changes of the buttons not yet shown to the program: 20 clicks, more than a hand
-// makes in a second, which keep the program at most some 2 s behind a flood of clicks.
+// makes in a second, which keep the program some 2 s behind a flood of clicks (longer
+// where it reads the pointer slowly).
 // Beyond this many a press is dropped, and then its release too. A release of a press
 // taken always comes.
 constexpr std::size_t pendingButtonLimit = 40;
@@ -148,7 +155,9 @@ class WindowDisplay : public Display {
   void setButton(Uint8 sdlButton, bool down);
   void applyDuePointerChanges();
   void dropPointerChanges();
-  bool buttonsSettled(Uint32 now) const { return now - buttonsChangedAt_ >= shortestButtonStateMs; }
+  bool buttonsSettled(Uint32 now) const;
+  bool moveSettled(Uint32 now) const;
+  void moveDriver(int x, int y, Uint32 now);
   std::size_t pendingButtonChanges() const;
   Uint32 waitTimeout() const;
   void toggleFullscreen();
@@ -180,6 +189,9 @@ class WindowDisplay : public Display {
   int queuedButtons_ = 0;            // the buttons once every pending change is shown
   int queuedX_ = -1, queuedY_ = -1;  // the place of the last move, shown or pending
   Uint32 buttonsChangedAt_ = 0;
+  unsigned long long readsAtButtonChange_ = 0;
+  Uint32 movedAt_ = 0;  // the pointer's last move, and the reads of the pointer then
+  unsigned long long readsAtMove_ = 0;
   Uint32 lastInput_ = 0;  // when the player's last event came
   bool dirty_ = true;     // the window needs presenting whatever the picture does
   uint64_t shownVersion_ = 0;
@@ -295,25 +307,47 @@ Uint32 WindowDisplay::waitTimeout() const {
 }
 
 // Shows the pending changes in order. Nothing after a change of the buttons, a move
-// neither, is shown until their present state has lasted its shortest time, and a
-// change of the buttons is the last change of its poll: a press and a release are each
-// read at their own place, whichever poll of the loop (a key's or the pointer's) saw them.
+// neither, is shown until their present state has been held, a change of the buttons
+// also waits until the last move has been read, and it is the last change of its poll:
+// a press and a release are each read at their own place, whichever poll of the loop (a
+// key's or the pointer's) saw them.
 void WindowDisplay::applyDuePointerChanges() {
   while (!pendingPointer_.empty()) {
     const Uint32 now = SDL_GetTicks();
     if (!buttonsSettled(now)) return;
     const PointerChange change = pendingPointer_.front();
     if (change.isMove) {
-      driverMoveTo(change.x, change.y);
+      moveDriver(change.x, change.y, now);
       pendingPointer_.pop_front();
       continue;
     }
+    if (!moveSettled(now)) return;
     buttons_ = change.buttons;
     buttonsChangedAt_ = now;
+    readsAtButtonChange_ = mouseDriver.reads;
     driverSetButtons(buttons_);
     pendingPointer_.pop_front();
     return;
   }
+}
+
+bool WindowDisplay::buttonsSettled(Uint32 now) const {
+  const Uint32 held = now - buttonsChangedAt_;
+  if (held < shortestButtonStateMs) return false;
+  return held >= longestHoldMs || mouseDriver.reads - readsAtButtonChange_ >= readsOfAChange;
+}
+
+bool WindowDisplay::moveSettled(Uint32 now) const {
+  return now - movedAt_ >= longestHoldMs || mouseDriver.reads - readsAtMove_ >= readsOfAChange;
+}
+
+// A move that changes where the pointer is, within its ranges, must be read before a press.
+void WindowDisplay::moveDriver(int x, int y, Uint32 now) {
+  const int oldX = mouseDriver.x, oldY = mouseDriver.y;
+  driverMoveTo(x, y);
+  if (mouseDriver.x == oldX && mouseDriver.y == oldY) return;
+  movedAt_ = now;
+  readsAtMove_ = mouseDriver.reads;
 }
 
 std::size_t WindowDisplay::pendingButtonChanges() const {
@@ -432,9 +466,10 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   queuedX_ = x;
   queuedY_ = y;
   const PointerChange move = {true, x, y, 0};
+  const Uint32 now = SDL_GetTicks();
   if (pendingPointer_.empty()) {
-    if (buttonsSettled(SDL_GetTicks())) {
-      driverMoveTo(x, y);
+    if (buttonsSettled(now)) {
+      moveDriver(x, y, now);
     } else {
       pendingPointer_.push_back(move);
     }

@@ -194,6 +194,7 @@ void hidePointer() {
 
 void readPointer(int& x, int& y) {
   pollInput();
+  ++mouseDriver.reads;
   if (!mousePresent) {
     buttonState = 0;
     x = y = 0;

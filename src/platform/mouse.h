@@ -46,6 +46,7 @@ struct MouseDriver {
   int buttons = 0;        // bit 0 left, 1 right, 2 middle: what the next read sees
   int held = 0;           // the buttons as the player holds them now
   int unseenPresses = 0;  // pressed since the last read of the buttons
+  unsigned long long reads = 0;  // how often the program has read the pointer
   PointerShape shape = {};
 };
 inline MouseDriver mouseDriver;

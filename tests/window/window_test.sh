@@ -227,6 +227,24 @@ expect_line "pointer 320 100 0"
 await_end || give_up "the probe still runs after its window was closed"
 [ $status -eq 0 ] || fail "the probe ended with status $status after its window was closed"
 
+# A screen whose last choice reads the buttons after six other reads, on a machine so
+# slow that its loop takes 175 ms, still takes every quick click, at its place.
+: >"$out"
+seen=0
+"$probe" checks 6 25 >"$out" 2>"$work/err" &
+pid=$!
+expect_line "ready"
+wid=$(timeout 10 xdotool search --sync --name '^Cardomat CGA$' | head -n 1)
+[ -n "$wid" ] || give_up "no window named 'Cardomat CGA' for the slow checks"
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window takes no focus for the slow checks"
+xdotool mousemove --window "$wid" 300 216 click --delay 0 1 \
+  mousemove --window "$wid" 400 300 click --delay 0 1 click --delay 0 1
+for line in "chosen 200 60" released "chosen 266 83" released "chosen 266 83" released; do
+  expect_line "$line"
+done
+"$xwindow" close "$wid" || fail "could not ask the slow checks' window to close"
+await_end || give_up "the slow checks still run after their window was closed"
+
 # The game itself takes a click with no time between press and release: QUIT
 # on the title screen (window 480,677, inside its box) ends it with status 0, after
 # the notice's wait of up to six seconds.
