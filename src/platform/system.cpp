@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/files.h"
-
 #include "platform/text_window.h"
 
 namespace {
