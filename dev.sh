@@ -6,16 +6,26 @@
 #   ./dev.sh snapshots [DIR]  write the test card, the table, the ends of hands and the screens as PNGs
 #   ./dev.sh bench            build and run the benchmarks
 #   ./dev.sh package          build the Debian package and check it with lintian
+#   ./dev.sh web [serve [PORT]]  build the game for a browser into build-web/site (and serve it)
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config libsdl2-dev hershey-fonts-data
-  libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool
+PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config libsdl2-dev
+  hershey-fonts-data libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox
   dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick)
 
+# The browser build and its tests: emscripten, Chromium, and Node with npm (where no
+# other Node is installed).
+web_packages() {
+  echo emscripten chromium
+  command -v node >/dev/null || echo nodejs
+  command -v npm >/dev/null || echo npm
+}
+
+# Installs PACKAGES and the packages named: install_missing [PACKAGE...]
 install_missing() {
   local missing=() p
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -29,11 +39,44 @@ install_missing() {
 # CARDOMAT_JOBS limits the parallel jobs of builds and test runs (default: every core).
 cores() { echo "${CARDOMAT_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
+# build DIR [CMAKE_ARGS...] [--target TARGET...]
 build() {
-  local dir=$1
+  local dir=$1 args=() targets=()
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j"$(cores)"
+  while (($#)); do
+    if [ "$1" = --target ]; then
+      targets+=(--target "$2")
+      shift 2
+    else
+      args+=("$1")
+      shift
+    fi
+  done
+  cmake -S . -B "$dir" "${args[@]}" >/dev/null
+  cmake --build "$dir" -j"$(cores)" "${targets[@]}"
+}
+
+# Debian's emscripten runs its tools with Node, which must find Debian's Node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# The game for a browser: the native tools draw the fonts and icons first.
+build_web() {
+  build build-web/host -DCARDOMAT_BENCH=OFF --target icons
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+    -DCARDOMAT_HOST_BUILD="$PWD/build-web/host" >/dev/null
+  cmake --build build-web -j"$(cores)"
+}
+
+# Configures and builds a preset of CMakePresets.json, in its directory build-NAME.
+build_preset() {
+  cmake --preset "$1" >/dev/null
+  cmake --build "build-$1" -j"$(cores)"
+}
+
+# Every C++ file of the tree is as clang-format (with .clang-format) writes it.
+check_format() {
+  find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
 }
 
 # The test command runs every step, even after one fails, and reports each: a step's
@@ -65,13 +108,12 @@ step() {
   if [ "$status" -eq 0 ]; then step_done "$name" 0 1 0; else step_done "$name" "$status" 0 1; fi
 }
 
-# Builds a directory and runs its ctest as one step, counting its tests:
-#   ctest_step NAME DIR TIMEOUT CMAKE_ARGS...
+# Builds a preset and runs its ctest as one step, counting its tests:
+#   ctest_step NAME PRESET TIMEOUT
 ctest_step() {
-  local name=$1 dir=$2 timeout=$3 log status=0 ran=0 bad=0
-  shift 3
+  local name=$1 dir=build-$2 timeout=$3 log status=0 ran=0 bad=0
   echo "== $name"
-  if ! build "$dir" "$@"; then
+  if ! build_preset "$2"; then
     step_done "$name" 1 0 1
     return
   fi
@@ -97,13 +139,17 @@ summary() {
 }
 
 # Each command keeps its own build directory, so no command inherits another's cache.
-# quick and test share build-test: the same configuration.
-test_build() { build build-test -DCARDOMAT_WERROR=ON; }
+# quick and test share build-test: the same configuration, the preset "test".
+test_build() { build_preset test; }
+
+# A test that hangs fails instead: ctest ends each test after its timeout, quick the
+# whole run after this many seconds.
+quick_timeout() { echo "${CARDOMAT_QUICK_TIMEOUT:-150}"; }
 
 run_tests() {
-  ctest_step "unit tests (g++)" build-test 300 -DCARDOMAT_WERROR=ON
-  ctest_step "unit tests (clang, sanitizers)" build-sanitize 600 -DCMAKE_CXX_COMPILER=clang++ \
-    -DCARDOMAT_WERROR=ON -DCARDOMAT_SANITIZE=ON -DCARDOMAT_BENCH=OFF
+  step clang-format check_format
+  ctest_step "unit tests (g++)" test 120
+  ctest_step "unit tests (clang, sanitizers)" sanitize 300
   step tests/install/install_test.sh bash tests/install/install_test.sh "$PWD/build-test"
   local script
   for script in tests/window/*.sh; do
@@ -112,6 +158,8 @@ run_tests() {
   for script in fuzz/*.sh; do
     step "$script" bash "$script"
   done
+  step "browser build" build_web
+  step tests/web/web_test.sh bash tests/web/web_test.sh "$PWD/build-test" "$PWD/build-web"
   summary
 }
 
@@ -123,13 +171,17 @@ case "${1:-}" in
     exec ./build-run/crdmtcga "${@:2}"
     ;;
   test)
-    install_missing
+    install_missing $(web_packages)
     run_tests
     ;;
   quick)
     install_missing
     test_build
-    CARDOMAT_VIDEO=headless ./build-test/cardomat_tests --gtest_brief=1 --gtest_filter="${2:-*}"
+    status=0
+    CARDOMAT_VIDEO=headless timeout "$(quick_timeout)" ./build-test/cardomat_tests --gtest_brief=1 \
+      --gtest_filter="${2:-*}" || status=$?
+    [ "$status" -eq 124 ] && echo "quick: the unit tests did not end within $(quick_timeout) s" >&2
+    exit "$status"
     ;;
   snapshots)
     install_missing
@@ -145,10 +197,19 @@ case "${1:-}" in
     ls "$out"
     ;;
   bench)
-    install_missing
+    install_missing $(web_packages)
     build build-bench -DCMAKE_BUILD_TYPE=Release
+    build_web
     ./build-bench/cardomat_bench
     for script in bench/*.sh; do [ -e "$script" ] && bash "$script" "$PWD/build-bench"; done
+    ;;
+  web)
+    install_missing $(web_packages)
+    build_web
+    ls build-web/site
+    if [ "${2:-}" = serve ]; then
+      exec node tools/serve_site.mjs "${3:-8080}" build-web/site
+    fi
     ;;
   package)
     install_missing
@@ -162,7 +223,7 @@ case "${1:-}" in
     ls build-package/cardomat_*.deb
     ;;
   *)
-    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package" >&2
+    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package | web [serve [PORT]]" >&2
     exit 64
     ;;
 esac

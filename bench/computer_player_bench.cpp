@@ -9,6 +9,8 @@
 #include "cards/melds.h"
 #include "play/computer_turn.h"
 #include "play/discard_choice.h"
+#include "play/knock_decision.h"
+#include "play/take_or_draw.h"
 #include "settings/settings.h"
 
 namespace {

@@ -4,12 +4,16 @@
 //
 // Each font is laid out for size 4, where one pixel is unitsPerPixel font
 // units: the capitals get a fixed height and top, and every glyph gets an
-// advance of our choosing with its outline fitted into it.
+// advance of our choosing with its outline fitted into it. The Small font is
+// also fitted to the pixel grids of the sizes the screens draw it at: each
+// stroke, its ends, curls and shallow runs put right for so few pixels, is
+// traced into a line one pixel thin (see "Fitting to the pixel grid").
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -25,9 +29,11 @@ constexpr int unitsPerPixel = 16;
 // from y -12 (top) to 9 (baseline).
 constexpr int hersheyCapTop = -12;
 constexpr int hersheyBaseline = 9;
+constexpr int hersheyXHeight = -5;
+constexpr int hersheyDescender = 16;
 
 struct HersheyPoint {
-  int x, y;
+  double x, y;  // whole units, but for the middle of a doubled line
 };
 using Stroke = std::vector<HersheyPoint>;
 
@@ -37,7 +43,7 @@ struct HersheyGlyph {
 };
 
 struct InkExtent {
-  int minX = 0, maxX = 0;
+  double minX = 0, maxX = 0;
   bool empty = true;
 };
 
@@ -55,7 +61,7 @@ InkExtent inkExtent(const HersheyGlyph& glyph) {
 
 // ---- Reading .jhf ----------------------------------------------------------
 
-int hersheyValue(char c, const std::string& where) {
+double hersheyValue(char c, const std::string& where) {
   if (c < ' ' || c > '~') throw std::runtime_error(where + ": bad coordinate character");
   return c - 'R';
 }
@@ -129,17 +135,20 @@ std::vector<HersheyGlyph> readJhf(const std::string& path) {
 
 // How a font is fitted, in pixels at size 4.
 struct FontPlan {
-  const char* file;      // .jhf name
-  const char* variable;  // C++ name of the font
-  const char* name;      // registered name
-  const char* number;    // font number constant
-  double capTop;         // top of the capitals below the y of the text
-  double capHeight;      // capital top to baseline
-  int fixedAdvance;      // 0: proportional
-  double capAdvance;     // proportional: the mean advance of A..Z
-  double capitalTail;    // 0, or how far a capital may reach below the baseline
-  const char* capHigh;   // glyphs fitted between capital top and baseline
-  const char* lowDots;   // glyphs whose dot sits on the baseline, clear of the stroke above
+  const char* file;          // .jhf name
+  const char* variable;      // C++ name of the font
+  const char* name;          // registered name
+  const char* number;        // font number constant
+  double capTop;             // top of the capitals below the y of the text
+  double capHeight;          // capital top to baseline
+  int fixedAdvance;          // 0: proportional
+  double capAdvance;         // proportional: the mean advance of A..Z
+  double capitalTail;        // 0, or how far a capital may reach below the baseline
+  const char* capHigh;       // glyphs fitted between capital top and baseline
+  const char* lowDots;       // glyphs whose dot sits on the baseline, clear of the stroke above
+  bool fitted;               // also fitted to the pixel grids of the sizes the screens use
+  const char* fittedFrom;    // fitted glyphs taken from these outlines instead
+  const char* fittedGlyphs;  // (the Roman's serifs and double-storey "a")
 };
 
 // The Small font is set on a fixed pitch, every glyph fitted into its advance
@@ -165,11 +174,7 @@ bool handPlaced(int code, double& inkLeft) {
 struct PixelPoint {
   double x, y;
   bool penUp;
-};
-
-struct LaidGlyph {
-  double advance = 0;
-  std::vector<PixelPoint> points;
+  bool corner = false;  // fitting: the outline turns sharply here, or ends
 };
 
 struct XMap {
@@ -186,6 +191,8 @@ XMap fixedPitchMap(int code, const HersheyGlyph& glyph, double scale, int advanc
   double placed = 0;
   if (handPlaced(code, placed)) {
     map.offset += placed - left;
+  } else if (code == 'I') {
+    map.offset -= (left + right) / 2 - box / 2;  // with serifs or without, in the middle
   } else if (right - left > box * 0.6) {
     // Wide glyphs fill the box: room for the counters of "a", "e", "s".
     map.scale = box / (ink.maxX - ink.minX);
@@ -205,8 +212,8 @@ void mendBearings(HersheyGlyph& glyph) {
       (glyph.left <= ink.minX && glyph.right >= ink.maxX && glyph.right > glyph.left)) {
     return;
   }
-  glyph.left = std::min(glyph.left, ink.minX - 2);
-  glyph.right = std::max(glyph.right, ink.maxX + 2);
+  glyph.left = std::min(glyph.left, static_cast<int>(std::floor(ink.minX)) - 2);
+  glyph.right = std::max(glyph.right, static_cast<int>(std::ceil(ink.maxX)) + 2);
 }
 
 double meanCapitalWidth(const std::vector<HersheyGlyph>& glyphs) {
@@ -219,10 +226,10 @@ double meanCapitalWidth(const std::vector<HersheyGlyph>& glyphs) {
 }
 
 struct YMap {
-  double capTop, yScale;
+  double capTop = 0, yScale = 1;
   double tailScale = 0;             // below the baseline, when tails are shortened
   double fitScale = 0, fitTop = 0;  // when the glyph is fitted to capital height
-  double operator()(int y) const {
+  double operator()(double y) const {
     if (fitScale != 0) return capTop + (y - fitTop) * fitScale;
     double baseline = capTop + (hersheyBaseline - hersheyCapTop) * yScale;
     if (tailScale != 0 && y > hersheyBaseline) return baseline + (y - hersheyBaseline) * tailScale;
@@ -230,9 +237,17 @@ struct YMap {
   }
 };
 
+// A glyph laid out in pixels at size 4, with the maps from its outline.
+struct LaidGlyph {
+  double advance = 0;
+  std::vector<PixelPoint> points;
+  XMap across;
+  YMap down;
+};
+
 YMap yMapOf(int code, const HersheyGlyph& glyph, const FontPlan& plan) {
   YMap map{plan.capTop, plan.capHeight / (hersheyBaseline - hersheyCapTop)};
-  int top = hersheyBaseline, bottom = hersheyCapTop;
+  double top = hersheyBaseline, bottom = hersheyCapTop;
   for (const Stroke& stroke : glyph.strokes) {
     for (HersheyPoint p : stroke) {
       top = std::min(top, p.y);
@@ -251,9 +266,9 @@ YMap yMapOf(int code, const HersheyGlyph& glyph, const FontPlan& plan) {
 
 // A dot is a stroke at most two units across; it is flattened onto its
 // lowest row.
-constexpr int noDot = -1000;
-int dotBottomOf(const Stroke& stroke) {
-  int minX = stroke[0].x, maxX = minX, minY = stroke[0].y, maxY = minY;
+constexpr double noDot = -1000;
+double dotBottomOf(const Stroke& stroke) {
+  double minX = stroke[0].x, maxX = minX, minY = stroke[0].y, maxY = minY;
   for (HersheyPoint p : stroke) {
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
@@ -282,11 +297,13 @@ std::vector<LaidGlyph> layOut(std::vector<HersheyGlyph> glyphs, const FontPlan& 
       map = {xScale, -glyph.left * xScale};
     }
     YMap yMap = yMapOf(code, glyph, plan);
+    out.across = map;
+    out.down = yMap;
     bool lowDots = std::string(plan.lowDots).find(static_cast<char>(code)) != std::string::npos;
     for (const Stroke& stroke : glyph.strokes) {
-      int dotBottom = lowDots ? dotBottomOf(stroke) : noDot;
+      double dotBottom = lowDots ? dotBottomOf(stroke) : noDot;
       for (size_t k = 0; k < stroke.size(); ++k) {
-        int y = dotBottom == noDot ? stroke[k].y : dotBottom;
+        double y = dotBottom == noDot ? stroke[k].y : dotBottom;
         out.points.push_back({map.offset + stroke[k].x * map.scale, yMap(y), k == 0});
       }
     }
@@ -295,9 +312,398 @@ std::vector<LaidGlyph> layOut(std::vector<HersheyGlyph> glyphs, const FontPlan& 
   return laid;
 }
 
-// ---- Writing ---------------------------------------------------------------
+// ---- Fitting to the pixel grid ---------------------------------------------
 
 int units(double pixels) { return static_cast<int>(std::lround(pixels * unitsPerPixel)); }
+
+// A scale the screens draw a font at, as setusercharsize takes it.
+struct Grid {
+  int multX, divX, multY, divY;
+};
+
+// The Small font at sizes 4, 5 and 6, and at size 4 three quarters high (the
+// high scores).
+const Grid fittedGrids[] = {{1, 1, 1, 1}, {4, 3, 4, 3}, {5, 3, 5, 3}, {1, 1, 3, 4}};
+constexpr int fittedGridCount = sizeof fittedGrids / sizeof fittedGrids[0];
+
+// n * mult / div rounded half away from zero, as the renderer scales.
+int roundedScale(long long n, long long mult, long long div) {
+  long long q = n * mult;
+  return static_cast<int>(q >= 0 ? (2 * q + div) / (2 * div) : -((-2 * q + div) / (2 * div)));
+}
+
+// The pixel of the grid where the renderer would put a coordinate of the layout.
+int gridX(double px, const Grid& grid) {
+  return roundedScale(units(px), grid.multX, grid.divX * unitsPerPixel);
+}
+int gridY(double px, const Grid& grid) {
+  return roundedScale(units(px), grid.multY, grid.divY * unitsPerPixel);
+}
+
+// A piecewise linear map that puts each knot on a whole pixel.
+struct Knots {
+  std::vector<double> from, to;
+  double slope;  // beyond the outer knots
+  double operator()(double v) const {
+    if (v <= from.front()) return to.front() + (v - from.front()) * slope;
+    for (size_t i = 1; i < from.size(); ++i) {
+      if (v <= from[i]) {
+        return to[i - 1] + (v - from[i - 1]) * (to[i] - to[i - 1]) / (from[i] - from[i - 1]);
+      }
+    }
+    return to.back() + (v - from.back()) * slope;
+  }
+};
+
+// Rows: capital top, baseline and descender (and the x-height of the lower
+// case) land on whole rows, the rows the outlines would round to.
+Knots rowKnots(int code, const FontPlan& plan, const Grid& grid) {
+  double perUnit = plan.capHeight / (hersheyBaseline - hersheyCapTop);
+  Knots knots{{}, {}, static_cast<double>(grid.multY) / grid.divY};
+  for (int y : {hersheyCapTop, hersheyXHeight, hersheyBaseline, hersheyDescender}) {
+    if (y == hersheyXHeight && (code < 'a' || code > 'z')) continue;
+    double px = plan.capTop + (y - hersheyCapTop) * perUnit;
+    knots.from.push_back(px);
+    knots.to.push_back(gridY(px, grid));
+  }
+  return knots;
+}
+
+// Columns: the glyph's box, from its left edge to the column before its space.
+Knots columnKnots(double advance, const Grid& grid) {
+  double box = std::max(advance - 2, 1.0);
+  return {{0, box},
+          {0, static_cast<double>(gridX(box, grid))},
+          static_cast<double>(grid.multX) / grid.divX};
+}
+
+using Strokes = std::vector<std::vector<PixelPoint>>;
+
+int nearestPixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+Strokes strokesOf(const LaidGlyph& glyph) {
+  Strokes strokes;
+  for (const PixelPoint& p : glyph.points) {
+    if (p.penUp) strokes.emplace_back();
+    strokes.back().push_back(p);
+  }
+  return strokes;
+}
+
+double distanceToSegment(const PixelPoint& p, const PixelPoint& a, const PixelPoint& b) {
+  double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+  double t = length2 == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// Whether the end of stroke s meets another part of the glyph: another
+// stroke, or its own stroke away from the run of points first..last.
+bool meetsGlyph(const Strokes& strokes, size_t s, size_t end, size_t first, size_t last) {
+  const PixelPoint& p = strokes[s][end];
+  for (size_t t = 0; t < strokes.size(); ++t) {
+    const auto& other = strokes[t];
+    for (size_t k = 0; k + 1 < other.size(); ++k) {
+      bool inRun = t == s && k + 1 >= first && k <= last;  // touches a point of the run
+      if (!inRun && distanceToSegment(p, other[k], other[k + 1]) < 0.75) return true;
+    }
+  }
+  return false;
+}
+
+double rowSpan(const std::vector<PixelPoint>& stroke) {
+  auto [low, high] =
+      std::minmax_element(stroke.begin(), stroke.end(), [](auto& a, auto& b) { return a.y < b.y; });
+  return high->y - low->y;
+}
+
+// The open end of a small bowl (six rows or fewer: "c", "e", "s", and the
+// capitals three quarters high) that curls to within a row of
+// the bowl's top or bottom is drawn along that row, so the opening keeps its
+// rows and the bowl does not read as closed.
+constexpr double smallBowlRows = 5.5;
+void flattenEnd(Strokes& strokes, size_t s, bool atStart) {
+  auto& stroke = strokes[s];
+  size_t n = stroke.size();
+  auto at = [&](size_t k) -> PixelPoint& { return stroke[atStart ? k : n - 1 - k]; };
+  size_t extreme = 1;
+  double direction = at(1).y - at(0).y;
+  while (extreme + 1 < n && (at(extreme + 1).y - at(extreme).y) * direction > 0) ++extreme;
+  if (extreme + 1 >= n || direction == 0 || at(extreme).corner) return;  // a bowl, not a flag
+  if (at(0).y > at(extreme).y && at(0).x < at(extreme).x) return;        // the hook of "2", "?"
+  double endRow = std::floor(at(0).y + 0.5), extremeRow = std::floor(at(extreme).y + 0.5);
+  if (std::abs(endRow - extremeRow) != 1) return;
+  size_t first = atStart ? 0 : n - 1 - extreme, last = atStart ? extreme : n - 1;
+  if (meetsGlyph(strokes, s, atStart ? 0 : n - 1, first, last)) return;
+  for (size_t k = 0; k < extreme; ++k) at(k).y = at(extreme).y;
+}
+
+void flattenTerminals(Strokes& strokes) {
+  for (size_t s = 0; s < strokes.size(); ++s) {
+    const auto& stroke = strokes[s];
+    if (stroke.size() < 3 || rowSpan(stroke) > smallBowlRows) continue;
+    flattenEnd(strokes, s, true);
+    flattenEnd(strokes, s, false);
+  }
+}
+
+// Where a stroke turns back along an axis, and how far it goes before the
+// next turn: a turn less than wiggleRows from the next is a wiggle of the
+// outline, drawn flat.
+constexpr double wiggleRows = 0.75;
+double& along(PixelPoint& p, bool vertical) { return vertical ? p.y : p.x; }
+
+void flattenWiggles(std::vector<PixelPoint>& stroke, bool vertical) {
+  std::vector<size_t> turns;
+  double direction = 0;
+  for (size_t k = 1; k < stroke.size(); ++k) {
+    double step = along(stroke[k], vertical) - along(stroke[k - 1], vertical);
+    if (step == 0) continue;
+    if (direction != 0 && step * direction < 0) turns.push_back(k - 1);
+    direction = step;
+  }
+  for (size_t t = 0; t + 1 < turns.size(); ++t) {
+    double a = along(stroke[turns[t]], vertical), b = along(stroke[turns[t + 1]], vertical);
+    if (std::abs(a - b) >= wiggleRows) continue;
+    for (size_t k = turns[t]; k <= turns[t + 1]; ++k) along(stroke[k], vertical) = (a + b) / 2;
+  }
+}
+
+// A run of shallow segments (within a third of a step of level, or of
+// upright) that stays within half a pixel, or is the top of an arch within
+// a pixel ("6"), is drawn level (upright) on the row (column) nearest its
+// middle: no kinks where its points would round to neighbouring rows.
+void straightenRuns(std::vector<PixelPoint>& stroke, bool level) {
+  auto across = [&](const PixelPoint& p) { return level ? p.x : p.y; };
+  size_t first = 0;
+  while (first + 1 < stroke.size()) {
+    size_t last = first;
+    while (last + 1 < stroke.size() &&
+           std::abs(along(stroke[last + 1], level) - along(stroke[last], level)) <=
+               0.35 * std::abs(across(stroke[last + 1]) - across(stroke[last]))) {
+      ++last;
+    }
+    if (last == first) {
+      ++first;
+      continue;
+    }
+    double low = along(stroke[first], level), high = low;
+    for (size_t k = first; k <= last; ++k) {
+      low = std::min(low, along(stroke[k], level));
+      high = std::max(high, along(stroke[k], level));
+    }
+    double length = std::abs(across(stroke[last]) - across(stroke[first]));
+    bool arch = low < std::min(along(stroke[first], level), along(stroke[last], level)) ||
+                high > std::max(along(stroke[first], level), along(stroke[last], level));
+    if (length >= 1.5 && (high - low < 0.5 || (arch && high - low < 1.0))) {
+      double middle = std::floor((low + high) / 2 + 0.5);
+      for (size_t k = first; k <= last; ++k) along(stroke[k], level) = middle;
+    }
+    first = last;
+  }
+}
+
+// Level strokes ("=", "E") more than one and a half rows apart keep a
+// blank row between them: the one nearer the middle of a row moves away.
+bool level(const std::vector<PixelPoint>& stroke) {
+  return stroke.size() > 1 && rowSpan(stroke) < 0.5 &&
+         std::abs(stroke.back().x - stroke.front().x) >= 1.5;
+}
+
+void keepLevelsApart(Strokes& strokes) {
+  for (auto& a : strokes) {
+    for (auto& b : strokes) {
+      if (&a == &b || !level(a) || !level(b) || a[0].y >= b[0].y) continue;
+      double gap = b[0].y - a[0].y;
+      int rowA = nearestPixel(a[0].y), rowB = nearestPixel(b[0].y);
+      if (gap < 1.5 || rowB - rowA > 1) continue;
+      bool moveA = a[0].y - (rowA - 0.5) < (rowB + 0.5) - b[0].y;
+      for (PixelPoint& p : moveA ? a : b) p.y = moveA ? rowA - 1 : rowB + 1;
+    }
+  }
+}
+
+// A stroke that curls about its own end within a pixel, three points or
+// more (the ball of a Roman "a"), starts where it leaves that pixel.
+constexpr double curlRadius = 0.6;
+void cutCurls(std::vector<PixelPoint>& stroke) {
+  for (int end = 0; end < 2; ++end) {
+    size_t last = 0;
+    while (last + 1 < stroke.size() && std::hypot(stroke[last + 1].x - stroke[0].x,
+                                                  stroke[last + 1].y - stroke[0].y) <= curlRadius) {
+      ++last;
+    }
+    if (last >= 3 && last + 1 < stroke.size())
+      stroke.erase(stroke.begin(), stroke.begin() + long(last));
+    std::reverse(stroke.begin(), stroke.end());
+  }
+}
+
+// ---- Tracing strokes into pixels -------------------------------------------
+
+struct Pixel {
+  int x, y;
+  bool operator==(const Pixel&) const = default;
+};
+
+bool diagonal(const Pixel& a, const Pixel& b) {
+  return std::abs(a.x - b.x) == 1 && std::abs(a.y - b.y) == 1;
+}
+
+// Where the outline turns by more than 50 degrees, or ends.
+bool sharpCorner(const std::vector<PixelPoint>& stroke, size_t k) {
+  if (k == 0 || k + 1 >= stroke.size()) return true;
+  double ax = stroke[k].x - stroke[k - 1].x, ay = stroke[k].y - stroke[k - 1].y;
+  double bx = stroke[k + 1].x - stroke[k].x, by = stroke[k + 1].y - stroke[k].y;
+  double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+  return la > 0 && lb > 0 &&
+         (ax * bx + ay * by) / (la * lb) < std::cos(50 * std::numbers::pi / 180);
+}
+
+// A pixel of a traced stroke.
+struct Traced {
+  Pixel at;
+  bool kept;       // the pixel of a corner or an end of the outline
+  double nearest;  // how near the stroke passes the pixel's centre
+};
+
+// The pixels whose centres lie nearest the stroke as it runs.
+std::vector<Traced> sampleStroke(const std::vector<PixelPoint>& stroke) {
+  std::vector<Traced> chain;
+  auto visit = [&](double x, double y, bool keep) {
+    Pixel p{nearestPixel(x), nearestPixel(y)};
+    double d = std::hypot(x - p.x, y - p.y);
+    if (!chain.empty() && chain.back().at == p) {
+      chain.back().kept = chain.back().kept || keep;
+      chain.back().nearest = std::min(chain.back().nearest, d);
+    } else {
+      chain.push_back({p, keep, d});
+    }
+  };
+  visit(stroke[0].x, stroke[0].y, true);
+  for (size_t k = 0; k + 1 < stroke.size(); ++k) {
+    const PixelPoint &a = stroke[k], &b = stroke[k + 1];
+    int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.02)));
+    for (int i = 1; i <= steps; ++i) {
+      double t = static_cast<double>(i) / steps;
+      visit(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+            i == steps && (b.corner || k + 2 == stroke.size()));
+    }
+  }
+  return chain;
+}
+
+// The stroke's pixels without the corner pixels of its staircases, the
+// farthest from the stroke first: a line one pixel thin, with the pixels of
+// the outline's corners and ends kept.
+std::vector<Pixel> traceStroke(const std::vector<PixelPoint>& stroke) {
+  std::vector<Traced> chain = sampleStroke(stroke);
+  for (;;) {
+    auto worst = chain.end();
+    for (auto p = chain.begin() + 1; p + 1 < chain.end(); ++p) {
+      bool staircase = !p->kept && diagonal((p - 1)->at, (p + 1)->at);
+      if (staircase && (worst == chain.end() || p->nearest > worst->nearest)) worst = p;
+    }
+    if (worst == chain.end()) break;
+    chain.erase(worst);
+  }
+  std::vector<Pixel> pixels;
+  for (const Traced& t : chain) pixels.push_back(t.at);
+  return pixels;
+}
+
+// The chain as strokes for the renderer: a point where its direction changes.
+void appendChain(const std::vector<Pixel>& chain, std::vector<PixelPoint>& points) {
+  points.push_back({double(chain[0].x), double(chain[0].y), true});
+  if (chain.size() == 1) points.push_back({double(chain[0].x), double(chain[0].y), false});
+  for (size_t i = 1; i < chain.size(); ++i) {
+    bool turns = i + 1 == chain.size() ||
+                 chain[i + 1].x - chain[i].x != chain[i].x - chain[i - 1].x ||
+                 chain[i + 1].y - chain[i].y != chain[i].y - chain[i - 1].y;
+    if (turns) points.push_back({double(chain[i].x), double(chain[i].y), false});
+  }
+}
+
+// A dot (a stroke no more than two units of the outlines across) is one
+// pixel, at its middle, so that it keeps a blank row above the stem under it.
+void shrinkDot(std::vector<PixelPoint>& stroke) {
+  auto [left, right] =
+      std::minmax_element(stroke.begin(), stroke.end(), [](auto& a, auto& b) { return a.x < b.x; });
+  auto [top, bottom] =
+      std::minmax_element(stroke.begin(), stroke.end(), [](auto& a, auto& b) { return a.y < b.y; });
+  if (right->x - left->x > 0.6 || bottom->y - top->y > 0.6) return;  // pixels at size 4
+  PixelPoint middle{(left->x + right->x) / 2, (top->y + bottom->y) / 2, true, true};
+  stroke = {middle};
+}
+
+// Hints: a coordinate of a glyph's outline that lands on a column or row of
+// its own at one grid, where the rules alone leave two glyphs a reader could
+// confuse too much alike.
+struct FitHint {
+  char glyph;
+  int grid;        // index in fittedGrids
+  int stroke;      // the glyph's stroke it moves, or -1 for all
+  bool column;     // an x of the outline, else a y
+  double outline;  // units of the outline
+  int pixel;       // the column or row of the grid
+};
+const FitHint fitHints[] = {
+    // The bowl of D turns at 45 degrees from the middle of its top, not in
+    // the short corner of O.
+    {'D', 0, -1, true, 3, 2},
+    {'D', 3, -1, true, 3, 2},
+    // The tail of Q reaches out of its bowl by more than a pixel.
+    {'Q', 0, 1, false, 11, 10},
+    {'Q', 3, 1, false, 5, 4},
+};
+
+void addKnot(Knots& knots, double from, double to) {
+  auto at = std::lower_bound(knots.from.begin(), knots.from.end(), from);
+  knots.to.insert(knots.to.begin() + (at - knots.from.begin()), to);
+  knots.from.insert(at, from);
+}
+
+void applyHints(int code, int grid, int stroke, const LaidGlyph& glyph, Knots& columns,
+                Knots& rows) {
+  for (const FitHint& hint : fitHints) {
+    if (hint.glyph != code || hint.grid != grid || (hint.stroke >= 0 && hint.stroke != stroke)) {
+      continue;
+    }
+    if (hint.column) {
+      addKnot(columns, glyph.across.offset + hint.outline * glyph.across.scale, hint.pixel);
+    } else {
+      addKnot(rows, glyph.down(hint.outline), hint.pixel);
+    }
+  }
+}
+
+LaidGlyph fitToGrid(int code, const LaidGlyph& glyph, const FontPlan& plan, int gridIndex) {
+  const Grid& grid = fittedGrids[gridIndex];
+  Strokes strokes = strokesOf(glyph);
+  for (size_t s = 0; s < strokes.size(); ++s) {
+    auto& stroke = strokes[s];
+    Knots rows = rowKnots(code, plan, grid), columns = columnKnots(glyph.advance, grid);
+    applyHints(code, gridIndex, static_cast<int>(s), glyph, columns, rows);
+    shrinkDot(stroke);
+    for (size_t k = 0; k < stroke.size(); ++k) stroke[k].corner = sharpCorner(stroke, k);
+    for (PixelPoint& p : stroke) p = {columns(p.x), rows(p.y), p.penUp, p.corner};
+  }
+  keepLevelsApart(strokes);
+  for (auto& stroke : strokes) {
+    cutCurls(stroke);
+    flattenWiggles(stroke, true);
+    flattenWiggles(stroke, false);
+    straightenRuns(stroke, true);
+    straightenRuns(stroke, false);
+  }
+  flattenTerminals(strokes);
+  LaidGlyph fitted;
+  fitted.advance = glyph.advance;
+  for (const auto& stroke : strokes) appendChain(traceStroke(stroke), fitted.points);
+  return fitted;
+}
+
+// ---- Writing ---------------------------------------------------------------
 
 int cellHeight(const std::vector<LaidGlyph>& glyphs) {
   double bottom = 0;
@@ -307,8 +713,9 @@ int cellHeight(const std::vector<LaidGlyph>& glyphs) {
   return units(std::floor(bottom) + 1);
 }
 
-void writeFont(std::ostream& out, const FontPlan& plan, const std::vector<LaidGlyph>& glyphs) {
-  std::string base = plan.variable;
+// The glyph and point arrays; a point is pointUnits a pixel.
+void writeGlyphs(std::ostream& out, const std::string& base, const std::vector<LaidGlyph>& glyphs,
+                 int pointUnits) {
   out << "\nconstexpr StrokeGlyph " << base << "Glyphs[] = {\n";
   int first = 0;
   for (int i = 0; i < glyphCount; ++i) {
@@ -322,12 +729,33 @@ void writeFont(std::ostream& out, const FontPlan& plan, const std::vector<LaidGl
   for (const LaidGlyph& g : glyphs) {
     out << "   ";
     for (const PixelPoint& p : g.points) {
-      out << " {" << units(p.x) << ", " << units(p.y) << ", " << (p.penUp ? "true" : "false")
-          << "},";
+      out << " {" << std::lround(p.x * pointUnits) << ", " << std::lround(p.y * pointUnits) << ", "
+          << (p.penUp ? "true" : "false") << "},";
     }
     out << "\n";
   }
   if (first == 0) out << "    {0, 0, true},\n";
+  out << "};\n";
+}
+
+std::string strikeName(const FontPlan& plan, int i) {
+  return std::string(plan.variable) + "Strike" + std::to_string(i);
+}
+
+void writeStrikes(std::ostream& out, const FontPlan& plan, const std::vector<LaidGlyph>& glyphs) {
+  for (int i = 0; i < fittedGridCount; ++i) {
+    std::vector<LaidGlyph> fitted;
+    for (int k = 0; k < glyphCount; ++k) {
+      fitted.push_back(fitToGrid(firstChar + k, glyphs[k], plan, i));
+    }
+    writeGlyphs(out, strikeName(plan, i), fitted, 1);
+  }
+  out << "\nconstexpr FittedStrike " << plan.variable << "Strikes[] = {\n";
+  for (int i = 0; i < fittedGridCount; ++i) {
+    const Grid& g = fittedGrids[i];
+    out << "    {" << g.multX << ", " << g.divX << ", " << g.multY << ", " << g.divY << ", "
+        << strikeName(plan, i) << "Glyphs, " << strikeName(plan, i) << "Points},\n";
+  }
   out << "};\n";
 }
 
@@ -342,8 +770,12 @@ void writeFontObject(std::ostream& out, const FontPlan& plan,
       << "    .firstChar = " << firstChar << ",\n"
       << "    .glyphCount = " << glyphCount << ",\n"
       << "    .glyphs = " << base << "Glyphs,\n"
-      << "    .points = " << base << "Points,\n"
-      << "};\n";
+      << "    .points = " << base << "Points,\n";
+  if (plan.fitted) {
+    out << "    .strikeCount = " << fittedGridCount << ",\n"
+        << "    .strikes = " << base << "Strikes,\n";
+  }
+  out << "};\n";
 }
 
 // Triplex and Gothic capitals: 25 px from 5 px below the text's y, tails cut
@@ -353,10 +785,56 @@ void writeFontObject(std::ostream& out, const FontPlan& plan,
 // rows. The Small slash keeps to the capitals to fit a row, and the dots of
 // "!" and "?" keep a row apart from the stroke above them.
 const FontPlan plans[] = {
-    {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18, 1.5, "", ""},
-    {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 1.875, 6, 6, 0, 0, "/", "!?"},
-    {"gothgbt.jhf", "gothicFont", "Gothic", "GOTHIC_FONT", 5, 24, 0, 18, 1.5, "", ""},
+    {"rowmant.jhf", "triplexFont", "Triplex", "TRIPLEX_FONT", 5, 24, 0, 18, 1.5, "", "", false, "",
+     ""},
+    {"rowmans.jhf", "smallFont", "Small", "SMALL_FONT", 1.875, 6, 6, 0, 0, "/", "!?", true,
+     "timesr.jhf", "Iai1"},
+    {"gothgbt.jhf", "gothicFont", "Gothic", "GOTHIC_FONT", 5, 24, 0, 18, 1.5, "", "", false, "",
+     ""},
 };
+
+// Whether every point of a stroke lies within a unit of the other: the
+// second line of a Roman stem or bowl, which the fitted sizes draw as one.
+bool doubles(const Stroke& stroke, const Stroke& other) {
+  for (HersheyPoint p : stroke) {
+    bool close = false;
+    for (size_t k = 0; k + 1 < other.size() && !close; ++k) {
+      PixelPoint a{other[k].x, other[k].y, false}, b{other[k + 1].x, other[k + 1].y, false};
+      close = distanceToSegment({p.x, p.y, false}, a, b) <= 1.0;
+    }
+    if (!close) return false;
+  }
+  return true;
+}
+
+// A doubled line is drawn once: a twin of as many points becomes the line
+// between the two, any other double is left out.
+HersheyGlyph singleLined(const HersheyGlyph& glyph) {
+  HersheyGlyph single{glyph.left, glyph.right, {}};
+  for (const Stroke& stroke : glyph.strokes) {
+    auto twin = std::find_if(single.strokes.begin(), single.strokes.end(),
+                             [&](const Stroke& kept) { return doubles(stroke, kept); });
+    if (twin == single.strokes.end()) {
+      single.strokes.push_back(stroke);
+    } else if (twin->size() == stroke.size()) {
+      for (size_t k = 0; k < stroke.size(); ++k) {
+        (*twin)[k] = {((*twin)[k].x + stroke[k].x) / 2, ((*twin)[k].y + stroke[k].y) / 2};
+      }
+    }
+  }
+  return single;
+}
+
+// The outlines the fitted sizes start from: the font's own, with the
+// glyphs the plan names taken from its other outlines, their lines single.
+std::vector<HersheyGlyph> fittedOutlines(const std::string& hersheyDir, const FontPlan& plan,
+                                         std::vector<HersheyGlyph> glyphs) {
+  std::string taken = plan.fittedGlyphs;
+  if (taken.empty()) return glyphs;
+  std::vector<HersheyGlyph> other = readJhf(hersheyDir + "/" + plan.fittedFrom);
+  for (char c : taken) glyphs[c - firstChar] = singleLined(other[c - firstChar]);
+  return glyphs;
+}
 
 std::string generate(const std::string& hersheyDir) {
   std::ostringstream out;
@@ -364,8 +842,12 @@ std::string generate(const std::string& hersheyDir) {
       << "#include \"platform/graphics.h\"\n\nnamespace {\n";
   std::vector<std::vector<LaidGlyph>> fonts;
   for (const FontPlan& plan : plans) {
-    fonts.push_back(layOut(readJhf(hersheyDir + "/" + plan.file), plan));
-    writeFont(out, plan, fonts.back());
+    std::vector<HersheyGlyph> outlines = readJhf(hersheyDir + "/" + plan.file);
+    fonts.push_back(layOut(outlines, plan));
+    writeGlyphs(out, plan.variable, fonts.back(), unitsPerPixel);
+    if (plan.fitted) {
+      writeStrikes(out, plan, layOut(fittedOutlines(hersheyDir, plan, outlines), plan));
+    }
   }
   out << "\n}  // namespace\n";
   for (size_t i = 0; i < fonts.size(); ++i) writeFontObject(out, plans[i], fonts[i]);

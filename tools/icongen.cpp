@@ -6,7 +6,8 @@
 // Writes <output directory>/<size>x<size>/cardomat.png for each size. Runs with
 // the headless display (CARDOMAT_VIDEO=headless). The icon is a face-down card
 // with the ace of hearts on it, in the default palette (C1); sizes below 48 show
-// the ace alone, so that its letter and heart still read.
+// the ace alone, so that its letter and heart still read, and sizes below 32 draw
+// that ace pixel for pixel instead of scaling the screen down.
 #include <png.h>
 
 #include <algorithm>
@@ -133,6 +134,51 @@ std::vector<png_byte> renderIcon(const std::vector<Area>& cards, int size) {
   return rgba;
 }
 
+// The ace drawn pixel for pixel for the small sizes: a white card of 12 x 16 in
+// a black edge, the A of the Small font in its top half and a heart under it.
+constexpr int smallCardWidth = 12, smallCardHeight = 16;
+
+Area drawSmallAce() {
+  cleardevice();
+  const int x = 10, y = 10;
+  setfillstyle(1, 3);
+  bar(x + 1, y + 1, x + smallCardWidth - 2, y + smallCardHeight - 2);
+  setcolor(frameColour);
+  settextstyle(SMALL_FONT, 0, 4);
+  outtextxy(x + 3, y, "A");  // ink in rows 2..8, columns 3..7
+  static const char* const heart[] = {".#.#.", "#####", ".###.", "..#.."};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      if (heart[row][column] == '#') putpixel(x + 3 + column, y + 10 + row, frameColour);
+    }
+  }
+  return {x, y, x + smallCardWidth - 1, y + smallCardHeight - 1};
+}
+
+// The icon of size x size pixels with the area's screen pixels in its middle, one
+// for one.
+std::vector<png_byte> copyIcon(const Area& area, int size) {
+  const int w = area.x2 - area.x1 + 1, h = area.y2 - area.y1 + 1;
+  const int left = (size - w) / 2, top = (size - h) / 2;
+  std::vector<png_byte> rgba(std::size_t(size) * size * 4);
+  for (int oy = 0; oy < h; ++oy) {
+    for (int ox = 0; ox < w; ++ox) {
+      const Rgb c = paletteColour(1, screenPixel(area.x1 + ox, area.y1 + oy));
+      png_byte* out = &rgba[(std::size_t(top + oy) * size + left + ox) * 4];
+      out[0] = c.r;
+      out[1] = c.g;
+      out[2] = c.b;
+      out[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+std::vector<png_byte> drawIcon(int size) {
+  if (size >= smallCardHeight && size < 32) return copyIcon(drawSmallAce(), size);
+  return renderIcon(drawCards(size >= 48), size);
+}
+
 bool writePng(const std::string& path, int size, const std::vector<png_byte>& rgba) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
@@ -170,11 +216,10 @@ int main(int argc, char** argv) {
       std::cerr << "icongen: bad size " << argv[i] << '\n';
       return 64;
     }
-    const std::vector<Area> cards = drawCards(size >= 48);
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     std::filesystem::create_directories(outDir / name);
     const std::string path = (outDir / name / "cardomat.png").string();
-    if (!writePng(path, size, renderIcon(cards, size))) {
+    if (!writePng(path, size, drawIcon(size))) {
       std::cerr << "icongen: cannot write " << path << '\n';
       return 1;
     }

@@ -1,3 +1,42 @@
 #include "cards/cards.h"
 
+#include "settings/settings.h"
+
 int cardPoints(int rank) { return rank > 10 ? 10 : rank; }
+
+Card slotCard(const Hand& hand, int slot) {
+  if (slot < 1 || slot > 11) return Card{-1, -1, -1};
+  return hand[slot];
+}
+
+bool holds(const Hand& hand, int slot, int suit, int rank) {
+  const Card card = slotCard(hand, slot);
+  return card.suit == suit && card.rank == rank;
+}
+
+void resetHandState() {
+  playerHand = computerHand = Hand{};
+  discardPile = DiscardPile{};
+  discardCount = 0;
+  drawnCard = Card{};
+  fromStock = false;
+  knockLimit = 0;
+  upcardSuit = 0;
+  computerTurns = 0;
+  playToGin = false;
+  hintMode = false;
+  returnToTitle = false;
+}
+
+void resetMatchState() {
+  playerScore = computerScore = 0;
+  handNumber = 0;
+  matchAverage = 0;
+  finalPlayerScore = 0;
+  highScorePlace = 0;
+  quitRequested = false;
+}
+
+bool scoreLimitReached() {
+  return scoreLimit > 0 && (playerScore >= scoreLimit || computerScore >= scoreLimit);
+}

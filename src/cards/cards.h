@@ -42,31 +42,44 @@ struct DiscardPile {
   const Card& operator[](int entry) const { return entries[entry]; }
 };
 
-inline Hand playerHand;
-inline Hand computerHand;
-
-inline DiscardPile discardPile;
-inline int discardCount = 0;  // the top card is discardPile[discardCount]
+// The card in a slot; a slot outside 1..11 holds no card: it matches no rank, suit or tag.
+Card slotCard(const Hand& hand, int slot);
+// The slot holds the card of that suit and rank.
+bool holds(const Hand& hand, int slot, int suit, int rank);
 
 // Deadwood value of a card: its rank, 10 for the court cards, 0 for an empty slot.
 int cardPoints(int rank);
 
-// Per-hand state.
+// Per-hand state: as resetHandState leaves it before every deal (the stock's own
+// flags: newDeck).
+inline Hand playerHand;
+inline Hand computerHand;
+inline DiscardPile discardPile;
+inline int discardCount = 0;    // the top card is discardPile[discardCount]
 inline Card drawnCard;          // the player's drawn or taken card, until discarded
 inline bool fromStock = false;  // drawnCard came from the stock, not the pile
 inline int knockLimit = 0;      // largest deadwood that may knock; 0 = gin only
 inline int upcardSuit = 0;      // suit turned up at the deal, recorded under Oklahoma only
 inline int computerTurns = 0;   // turns the computer has completed in this hand
 inline bool playToGin = false;  // the player chose PLAY TO GIN in this hand
+// Set while the computer's decision code works out a hint for the player; keeps the
+// deadwood in rank order (melds.h). Set by a hint request, cleared when a discard phase
+// begins.
+inline bool hintMode = false;
+inline bool returnToTitle = false;  // the hand (or the match) is over: ends the turn loop
 
-// Per-match state.
+void resetHandState();
+
+// Per-match state: as resetMatchState leaves it when a match begins.
 inline int playerScore = 0;
 inline int computerScore = 0;
-inline int handNumber = 0;        // 0 before the first deal of a match
-inline int matchAverage = 0;      // the player's rounded average per hand of the finished match
-inline int finalPlayerScore = 0;  // the player's score when the match ended
-inline int highScorePlace = 0;    // place in the high score list, 0 if none
-
-// Flags that end loops.
-inline bool returnToTitle = false;  // the hand (or the match) is over
+inline int handNumber = 0;          // 0 before the first deal of a match
+inline int matchAverage = 0;        // the player's rounded average per hand of the finished match
+inline int finalPlayerScore = 0;    // the player's score when the match ended
+inline int highScorePlace = 0;      // place in the high score list, 0 if none
 inline bool quitRequested = false;  // a confirmed quit, or QUIT on the title screen
+
+void resetMatchState();
+
+// A score has reached a score limit above 0.
+bool scoreLimitReached();

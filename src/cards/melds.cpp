@@ -117,7 +117,7 @@ void completePairFromRun(Hand& hand) {
       ++q;
       if (q > 10) break;
     }
-    p += 2;  // by two, not one
+    p += 2;  // p + 1 holds the pair's second card, which starts no untagged pair of its own
     if (p > 10) return;
   }
 }

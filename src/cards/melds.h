@@ -4,12 +4,9 @@
 #include "cards/cards.h"
 
 // 'P' or 'C'. Arranging a hand that is not the player's flips it; the deadwood is
-// grouped by suit only under 'P'.
+// grouped by suit only under 'P' (and only while hintMode is clear). 'P' at the start
+// of the program, and kept from hand to hand.
 inline char ownerMark = 'P';
-
-// Set while the computer's decision code works out a hint for the player; keeps
-// the deadwood in rank order. Set and cleared by the player's turn.
-inline bool hintMode = false;
 
 // Tags the melds of a hand of ten or eleven cards and puts them first, the
 // deadwood after them; an empty slot ends up in slot 11.

@@ -23,10 +23,14 @@ void endOfStock() {
 
 }  // namespace
 
-void newDeck() {
+void resetStock() {
   for (auto& ranks : dealtCards)
     for (int& flag : ranks) flag = 0;
   dealtCount = 0;
+}
+
+void newDeck() {
+  resetStock();
   randomize();
 }
 

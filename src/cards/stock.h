@@ -13,7 +13,9 @@ inline int dealtCount = 0;  // cards that have left the stock in this hand, 0..5
 inline void (*stockCountChanged)(int dealt) = nullptr;
 inline void (*stockExhausted)() = nullptr;
 
-// Puts all 52 cards back into the stock and re-seeds the random generator.
+// Puts all 52 cards back into the stock.
+void resetStock();
+// resetStock, and re-seeds the random generator: the stock of a new hand.
 void newDeck();
 
 // Takes a random card out of the stock. The 51st card ends the hand instead:

@@ -2,21 +2,38 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
 #include <thread>
 
 #include "platform/poll.h"
-#include "platform/script.h"
 
 namespace {
 
 std::mt19937_64 generator{1};
 long long lastRealRead = 0;
-int dateYear = 1994, dateMonth = 3, dateDay = 7;  // the virtual calendar
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
+
+// The virtual clock.
+bool virtualRunning = false;
+long long timeOfDayMs = 0;  // since midnight of the virtual date
+long long elapsedMs = 0;    // since the clock started: what a wait's end is measured in
+int dateYear = 1994, dateMonth = 3, dateDay = 7;  // the virtual calendar
+long long waitEndMs = 0;
+bool waitInStrides = false;
+int unreadPolls = 0;  // polls of the running wait since it began or the time was last read
+
+// While the program reads the time in a wait, every poll moves the clock on by this much:
+// a loop that counts clock seconds sees each one.
+constexpr long long waitStrideMs = 20;
+// A program that has polled this often in a wait without reading the time waits for
+// input only. A loop that counts seconds reads the time between every two polls; the
+// most polls between a wait's start and such a loop's first read are those of a screen
+// that finishes testing its choices first (the title's: five buttons and the keyboard).
+constexpr int readingPolls = 8;
 
 long long realMilliseconds() {
   using namespace std::chrono;
@@ -55,9 +72,10 @@ void civilFromDays(int days, int& y, int& m, int& d) {
 }  // namespace
 
 void gettime(int& hours, int& minutes, int& seconds, int& hundredths) {
-  if (scriptActive()) {
+  if (virtualRunning) {
     advanceVirtualClock(10);
-    long long ms = virtualMilliseconds() % msPerDay;
+    unreadPolls = 0;
+    const long long ms = timeOfDayMs;
     hours = int(ms / 3600000);
     minutes = int(ms / 60000 % 60);
     seconds = int(ms / 1000 % 60);
@@ -76,7 +94,7 @@ void gettime(int& hours, int& minutes, int& seconds, int& hundredths) {
 }
 
 void getdate(int& year, int& month, int& day, int& dayOfWeek) {
-  if (scriptActive()) {
+  if (virtualRunning) {
     virtualDate(year, month, day, dayOfWeek);
     return;
   }
@@ -90,8 +108,8 @@ void getdate(int& year, int& month, int& day, int& dayOfWeek) {
 }
 
 void randomize() {
-  if (scriptActive()) {
-    generator.seed(static_cast<unsigned long long>(virtualMilliseconds()));
+  if (virtualRunning) {
+    generator.seed(static_cast<unsigned long long>(timeOfDayMs));
     return;
   }
   using namespace std::chrono;
@@ -114,7 +132,7 @@ int random(int n) {
 void seedRandom(unsigned long long seed) { generator.seed(seed); }
 
 long long clockMilliseconds() {
-  if (scriptActive()) return virtualMilliseconds();
+  if (virtualRunning) return timeOfDayMs;
   return realMilliseconds();
 }
 
@@ -131,10 +149,6 @@ void setVirtualDate(int year, int month, int day) {
   dateDay = day;
 }
 
-void nextVirtualDay() {
-  civilFromDays(dayNumber(dateYear, dateMonth, dateDay) + 1, dateYear, dateMonth, dateDay);
-}
-
 void virtualDate(int& year, int& month, int& day, int& dayOfWeek) {
   year = dateYear;
   month = dateMonth;
@@ -145,7 +159,7 @@ void virtualDate(int& year, int& month, int& day, int& dayOfWeek) {
 
 void delay(int ms) {
   if (ms <= 0) return;
-  if (scriptActive()) {
+  if (virtualRunning) {
     advanceVirtualClock(ms);
     return;
   }
@@ -157,4 +171,52 @@ void delay(int ms) {
     if (now >= end) return;
     std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(10)));
   }
+}
+
+void startVirtualClock(unsigned long long seed) {
+  virtualRunning = true;
+  // Within the day, so that the date holds until the clock passes midnight.
+  timeOfDayMs = (8LL * 3600 * 1000 + static_cast<long long>(seed % 100000ULL) * 3217LL) % msPerDay;
+  elapsedMs = 0;
+  waitEndMs = 0;
+}
+
+void stopVirtualClock() {
+  virtualRunning = false;
+  endVirtualWait();
+}
+
+bool virtualClockRunning() { return virtualRunning; }
+
+void resetVirtualClock() {
+  stopVirtualClock();
+  setVirtualDate(1994, 3, 7);
+}
+
+long long virtualMilliseconds() { return timeOfDayMs; }
+
+void advanceVirtualClock(long long ms) {
+  elapsedMs += ms;
+  timeOfDayMs += ms;
+  while (timeOfDayMs >= msPerDay) {
+    timeOfDayMs -= msPerDay;
+    civilFromDays(dayNumber(dateYear, dateMonth, dateDay) + 1, dateYear, dateMonth, dateDay);
+  }
+}
+
+void startVirtualWait(long long ms, bool inStrides) {
+  waitEndMs = elapsedMs + ms;
+  waitInStrides = inStrides;
+  unreadPolls = 0;
+}
+
+void endVirtualWait() { waitEndMs = elapsedMs; }
+
+bool pollVirtualClock() {
+  advanceVirtualClock(1);
+  if (elapsedMs >= waitEndMs) return false;
+  const long long left = waitEndMs - elapsedMs;
+  const bool reading = waitInStrides || ++unreadPolls <= readingPolls;
+  advanceVirtualClock(reading ? std::min(left, waitStrideMs) : left);
+  return true;
 }

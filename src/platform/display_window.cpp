@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <deque>
 #include <vector>
 
 #include "platform/display.h"
@@ -15,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/letterbox.h"
 #include "platform/mouse.h"
+#include "platform/pointer_queue.h"
 #include "platform/system.h"
 #include "platform/text_screen.h"
 #include "platform/window_manager.h"
@@ -24,31 +23,6 @@ namespace {
 // The picture is rendered at the pointer's resolution: each screen pixel two units wide.
 constexpr int pictureWidth = 640;
 constexpr int pictureHeight = 200;
-// A wait for an event sleeps at most this long: an event ends it at once, and
-// nothing else changes the screen but the clock, whose next second ends it too.
-constexpr int waitMs = 55;
-// For a while after the player's last event a screen polls at a quick pace, so
-// that a check several polls into its loop still sees the event soon.
-constexpr int activeWaitMs = 2;
-constexpr Uint32 activeMs = 250;
-// The buttons keep each state, pressed or released, at the place where it began for at
-// least this long, and until the program has read the pointer this many times since;
-// a change of the buttons waits, too, until the pointer's last move has been read as
-// often. A screen's loop reads the position once and the buttons once for each of its
-// choices (seven reads on the title): every check of the loop that sees a press first
-// sees it, and where it happened, however quick the click, however soon the next move or
-// click comes and however slowly a loaded machine runs the loop. While the program reads
-// no pointer, nothing is held longer than the longest hold.
-constexpr Uint32 shortestButtonStateMs = 50;
-constexpr unsigned long long readsOfAChange = 16;
-constexpr Uint32 longestHoldMs = 500;
-// Changes of the buttons not yet shown to the program: 20 clicks, more than a hand
-// makes in a second, which keep the program some 2 s behind a flood of clicks (longer
-// where it reads the pointer slowly).
-// Beyond this many a press is dropped, and then its release too. A release of a press
-// taken always comes.
-constexpr std::size_t pendingButtonLimit = 40;
-constexpr Uint32 secondStartMs = 3;
 constexpr int defaultRefreshRate = 60;
 constexpr int minimumWidth = 320, minimumHeight = 240;
 
@@ -70,18 +44,11 @@ bool startVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  watchDisplayConnection();
   return true;
 }
 
 SDL_Rect sdlRect(const PictureBox& box) { return {box.x, box.y, box.w, box.h}; }
-
-// Milliseconds since the last whole second of the wall clock, which a wait
-// that counts clock seconds watches.
-Uint32 msIntoSecond() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<Uint32>(now.tv_nsec / 1000000);
-}
 
 int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
@@ -113,28 +80,6 @@ int scanCodeOf(const ExtendedKey (&table)[N], SDL_Keycode key) {
   return -1;
 }
 
-// What the pointer image depends on; a change means the picture must be presented.
-struct PointerLook {
-  bool shown = false;
-  int x = 0, y = 0;
-  PointerShape shape = {};
-
-  bool operator==(const PointerLook& other) const {
-    return shown == other.shown && x == other.x && y == other.y &&
-           std::memcmp(&shape, &other.shape, sizeof shape) == 0;
-  }
-};
-
-PointerLook currentPointer() {
-  PointerLook look;
-  look.shown = driverPointerShown();
-  if (!look.shown) return look;  // a hidden pointer may move and change unseen
-  look.x = mouseDriver.x;
-  look.y = mouseDriver.y;
-  look.shape = mouseDriver.shape;
-  return look;
-}
-
 class WindowDisplay : public Display {
  public:
   ~WindowDisplay() override { close(); }
@@ -142,6 +87,7 @@ class WindowDisplay : public Display {
   void close() override;
   void poll(bool mayWait) override;
   void setTakesInput(bool takesInput) override { takesInput_ = takesInput; }
+  void pointerJumped(int x, int y) override;
 
  private:
   bool createTextures();
@@ -152,15 +98,11 @@ class WindowDisplay : public Display {
   void handleText(const char* text);
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
+  bool arrowShown() const;
   void setButton(Uint8 sdlButton, bool down);
-  void applyDuePointerChanges();
-  void dropPointerChanges();
-  bool buttonsSettled(Uint32 now) const;
-  bool moveSettled(Uint32 now) const;
-  void moveDriver(int x, int y, Uint32 now);
-  std::size_t pendingButtonChanges() const;
   Uint32 waitTimeout() const;
   void toggleFullscreen();
+  void setManagedFullscreen(bool on);
   void enforceMinimumSize();
   bool changePending() const;
   Uint32 presentInterval() const { return interval_; }
@@ -179,26 +121,10 @@ class WindowDisplay : public Display {
   int scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
-  // A move, or the buttons after a press or a release, in the order they came.
-  struct PointerChange {
-    bool isMove;
-    int x, y, buttons;
-  };
-  std::deque<PointerChange> pendingPointer_;
-  int buttons_ = 0;                  // the buttons as the program sees them
-  int queuedButtons_ = 0;            // the buttons once every pending change is shown
-  int queuedX_ = -1, queuedY_ = -1;  // the place of the last move, shown or pending
-  Uint32 buttonsChangedAt_ = 0;
-  unsigned long long readsAtButtonChange_ = 0;
-  Uint32 movedAt_ = 0;  // the pointer's last move, and the reads of the pointer then
-  unsigned long long readsAtMove_ = 0;
-  Uint32 lastInput_ = 0;  // when the player's last event came
-  bool dirty_ = true;     // the window needs presenting whatever the picture does
-  uint64_t shownVersion_ = 0;
-  int shownMode_ = -1;
-  PointerLook shownPointer_;
-  bool shownGraphics_ = false;  // the picture shown is graphics', not the text screen's
-  uint64_t shownTextVersion_ = 0;
+  PointerQueue pointer_;
+  bool pointerInside_ = false;  // the player's pointer is over the window
+  Uint32 lastInput_ = 0;        // when the player's last event came
+  ShownPicture shown_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
   Uint32 interval_ = 1000 / defaultRefreshRate;
@@ -206,6 +132,7 @@ class WindowDisplay : public Display {
   // and the window's place to go back to.
   bool coversDisplay_ = false;
   SDL_Rect windowed_ = {};
+  bool wasMaximized_ = false;  // before fullscreen by the window manager
 };
 
 bool WindowDisplay::open() {
@@ -233,8 +160,7 @@ bool WindowDisplay::open() {
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  buttons_ = 0;
-  dirty_ = true;
+  shown_.dirty = true;
   interval_ = refreshInterval();
   present();
   return true;
@@ -250,7 +176,7 @@ void WindowDisplay::close() {
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // With the window gone no release can come: a button must not stay down.
-  if (takesInput_) dropPointerChanges();
+  if (takesInput_) pointer_.drop();
 }
 
 bool WindowDisplay::createTextures() {
@@ -273,7 +199,7 @@ void WindowDisplay::destroyTextures() {
 
 void WindowDisplay::poll(bool mayWait) {
   if (window_ == nullptr) return;
-  applyDuePointerChanges();
+  pointer_.applyDue(SDL_GetTicks());
   if (!mayWait) {
     drainEvents();
     presentIfDue();
@@ -291,74 +217,9 @@ void WindowDisplay::poll(bool mayWait) {
 }
 
 Uint32 WindowDisplay::waitTimeout() const {
-  const Uint32 now = SDL_GetTicks();
-  // Just after a new second the polls of a loop that counts seconds run on
-  // without waiting, so that it sees the second at once.
-  const Uint32 intoSecond = msIntoSecond();
-  if (!pendingPointer_.empty() || intoSecond < secondStartMs) return 0;
-  Uint32 timeout = std::min<Uint32>(waitMs, 1000 - intoSecond + 1);
-  if (now - lastInput_ < activeMs) timeout = std::min<Uint32>(timeout, activeWaitMs);
-  if (changePending()) {
-    Uint32 since = now - lastPresent_;
-    Uint32 interval = presentInterval();
-    timeout = std::min<Uint32>(timeout, since < interval ? interval - since : 0);
-  }
-  return timeout;
-}
-
-// Shows the pending changes in order. Nothing after a change of the buttons, a move
-// neither, is shown until their present state has been held, a change of the buttons
-// also waits until the last move has been read, and it is the last change of its poll:
-// a press and a release are each read at their own place, whichever poll of the loop (a
-// key's or the pointer's) saw them.
-void WindowDisplay::applyDuePointerChanges() {
-  while (!pendingPointer_.empty()) {
-    const Uint32 now = SDL_GetTicks();
-    if (!buttonsSettled(now)) return;
-    const PointerChange change = pendingPointer_.front();
-    if (change.isMove) {
-      moveDriver(change.x, change.y, now);
-      pendingPointer_.pop_front();
-      continue;
-    }
-    if (!moveSettled(now)) return;
-    buttons_ = change.buttons;
-    buttonsChangedAt_ = now;
-    readsAtButtonChange_ = mouseDriver.reads;
-    driverSetButtons(buttons_);
-    pendingPointer_.pop_front();
-    return;
-  }
-}
-
-bool WindowDisplay::buttonsSettled(Uint32 now) const {
-  const Uint32 held = now - buttonsChangedAt_;
-  if (held < shortestButtonStateMs) return false;
-  return held >= longestHoldMs || mouseDriver.reads - readsAtButtonChange_ >= readsOfAChange;
-}
-
-bool WindowDisplay::moveSettled(Uint32 now) const {
-  return now - movedAt_ >= longestHoldMs || mouseDriver.reads - readsAtMove_ >= readsOfAChange;
-}
-
-// A move that changes where the pointer is, within its ranges, must be read before a press.
-void WindowDisplay::moveDriver(int x, int y, Uint32 now) {
-  const int oldX = mouseDriver.x, oldY = mouseDriver.y;
-  driverMoveTo(x, y);
-  if (mouseDriver.x == oldX && mouseDriver.y == oldY) return;
-  movedAt_ = now;
-  readsAtMove_ = mouseDriver.reads;
-}
-
-std::size_t WindowDisplay::pendingButtonChanges() const {
-  return std::size_t(std::count_if(pendingPointer_.begin(), pendingPointer_.end(),
-                                   [](const PointerChange& change) { return !change.isMove; }));
-}
-
-void WindowDisplay::dropPointerChanges() {
-  pendingPointer_.clear();
-  if (buttons_ != 0) driverSetButtons(0);
-  buttons_ = queuedButtons_ = 0;
+  return static_cast<Uint32>(
+      restBeforeNextEvent({!pointer_.empty(), SDL_GetTicks(), lastInput_, changePending(),
+                           lastPresent_, presentInterval()}));
 }
 
 void WindowDisplay::drainEvents() {
@@ -378,10 +239,10 @@ void WindowDisplay::handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: endProgram(0);
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
-    case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+    case SDL_RENDER_TARGETS_RESET: shown_.dirty = true; break;
     case SDL_RENDER_DEVICE_RESET:
       destroyTextures();  // made again by the next present
-      dirty_ = true;
+      shown_.dirty = true;
       break;
     case SDL_KEYDOWN: handleKey(event.key); break;
     case SDL_TEXTINPUT:
@@ -406,16 +267,18 @@ void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_CLOSE: endProgram(0);
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The release may happen elsewhere; a button must not stay down.
-      if (takesInput_) dropPointerChanges();
+      if (takesInput_) pointer_.drop();
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: interval_ = refreshInterval(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       enforceMinimumSize();
-      dirty_ = true;
+      shown_.dirty = true;
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: dirty_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED: shown_.dirty = true; break;
+    case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+    case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
     default: break;
   }
 }
@@ -458,26 +321,30 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   const PictureBox box = letterbox(width, height);
   const int x = floorDiv((windowX - box.x) * pictureWidth, box.w);
   const int y = floorDiv((windowY - box.y) * pictureHeight, box.h);
-  // A move waits its turn behind a pending change of the buttons, and while their
-  // present state has not lasted its shortest time; moves in a row leave only the
-  // last, and a move behind a change of the buttons to where the pointer goes anyway
-  // (the place of a button's own event) adds nothing.
-  const bool samePlace = x == queuedX_ && y == queuedY_;
-  queuedX_ = x;
-  queuedY_ = y;
-  const PointerChange move = {true, x, y, 0};
-  const Uint32 now = SDL_GetTicks();
-  if (pendingPointer_.empty()) {
-    if (buttonsSettled(now)) {
-      moveDriver(x, y, now);
-    } else {
-      pendingPointer_.push_back(move);
-    }
-  } else if (pendingPointer_.back().isMove) {
-    pendingPointer_.back() = move;
-  } else if (!samePlace) {
-    pendingPointer_.push_back(move);
-  }
+  pointer_.move(x, y, SDL_GetTicks());
+}
+
+// The arrow is drawn while the program shows it and the player's pointer is
+// over the window; a scripted pointer is always there.
+bool WindowDisplay::arrowShown() const {
+  return driverPointerShown() && (pointerInside_ || !takesInput_);
+}
+
+// The player's pointer follows the program's jump while the window has the
+// focus and the pointer, so that the arrow and the mouse agree and the next move
+// goes on from the jump. Moves that came before the jump are void.
+void WindowDisplay::pointerJumped(int x, int y) {
+  if (window_ == nullptr || !takesInput_) return;
+  pointer_.dropMoves();
+  if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PictureBox box = letterbox(width, height);
+  // The middle of the unit's window pixels, which movePointer maps back to the unit.
+  SDL_WarpMouseInWindow(window_, box.x + (2 * x + 1) * box.w / (2 * pictureWidth),
+                        box.y + (2 * y + 1) * box.h / (2 * pictureHeight));
 }
 
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
@@ -486,19 +353,14 @@ void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
   if (sdlButton == SDL_BUTTON_RIGHT) bit = 2;
   if (sdlButton == SDL_BUTTON_MIDDLE) bit = 4;
   if (bit == 0) return;
-  const int buttons = down ? queuedButtons_ | bit : queuedButtons_ & ~bit;
-  if (buttons == queuedButtons_) return;
-  if (down && pendingButtonChanges() >= pendingButtonLimit) return;
-  queuedButtons_ = buttons;
-  pendingPointer_.push_back({false, 0, 0, buttons});
-  applyDuePointerChanges();
+  pointer_.setButton(bit, down, SDL_GetTicks());
 }
 
 // A window manager makes the window fullscreen. Without one the request would
 // change SDL's idea of the window's size but not the window: the window is
 // made to cover the display itself instead.
 void WindowDisplay::toggleFullscreen() {
-  dirty_ = true;
+  shown_.dirty = true;
   if (coversDisplay_) {
     SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
@@ -510,7 +372,7 @@ void WindowDisplay::toggleFullscreen() {
   SDL_Rect display;
   if (fullscreen || windowManagerRunning(window_) ||
       SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    setManagedFullscreen(!fullscreen);
     return;
   }
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -519,6 +381,18 @@ void WindowDisplay::toggleFullscreen() {
   SDL_SetWindowPosition(window_, display.x, display.y);
   SDL_SetWindowSize(window_, display.w, display.h);
   coversDisplay_ = true;
+}
+
+// Fullscreen by the window manager. Back from it the window is as it was:
+// SDL gives back its size, and a maximized window is maximized again.
+void WindowDisplay::setManagedFullscreen(bool on) {
+  if (on) {
+    wasMaximized_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  if (wasMaximized_) SDL_MaximizeWindow(window_);
 }
 
 // The minimum size is a hint to a window manager; without one a window can be
@@ -531,11 +405,7 @@ void WindowDisplay::enforceMinimumSize() {
   SDL_SetWindowSize(window_, std::max(width, minimumWidth), std::max(height, minimumHeight));
 }
 
-bool WindowDisplay::changePending() const {
-  if (!graphicsOpen()) return dirty_ || shownGraphics_ || textScreen.version() != shownTextVersion_;
-  return dirty_ || !shownGraphics_ || frameVersion() != shownVersion_ ||
-         currentMode() != shownMode_ || !(currentPointer() == shownPointer_);
-}
+bool WindowDisplay::changePending() const { return shown_.changed(arrowShown()); }
 
 // The shortest time between two presents: one refresh of the window's display.
 Uint32 WindowDisplay::refreshInterval() const {
@@ -559,12 +429,7 @@ void WindowDisplay::present() {
     destroyTextures();
     return;
   }
-  shownVersion_ = frameVersion();
-  shownMode_ = currentMode();
-  shownPointer_ = currentPointer();
-  shownGraphics_ = graphicsOpen();
-  shownTextVersion_ = textScreen.version();
-  dirty_ = false;
+  shown_.take(arrowShown());
   lastPresent_ = SDL_GetTicks();
   renderPicture();
   scaleToWindow();
@@ -597,7 +462,7 @@ void WindowDisplay::renderPicture() {
       }
     }
   }
-  if (driverPointerShown()) drawPointer(pixels, stride, colours);
+  if (arrowShown()) drawPointer(pixels, stride, colours);
   SDL_UnlockTexture(picture_);
 }
 
@@ -617,23 +482,14 @@ void WindowDisplay::renderTextScreen(uint32_t* pixels, int stride) {
   }
 }
 
-// A mask bit is one unit, half a screen pixel: the screen mask keeps or blacks
-// the pixel's index, the cursor mask inverts it.
 void WindowDisplay::drawPointer(uint32_t* pixels, int stride, const Uint32 (&colours)[4]) const {
   const PointerShape& shape = mouseDriver.shape;
-  int left = mouseDriver.x - shape.hotSpotX;
-  int top = mouseDriver.y - shape.hotSpotY;
-  for (int row = 0; row < 16; ++row) {
-    int y = top + row;
-    if (y < 0 || y >= pictureHeight) continue;
-    for (int column = 0; column < 16; ++column) {
-      int x = left + column;
-      if (x < 0 || x >= pictureWidth) continue;
-      int bit = 15 - column;
-      int index = screenPixel(x / 2, y);
-      if (((shape.screenMask[row] >> bit) & 1) == 0) index = 0;
-      if (((shape.cursorMask[row] >> bit) & 1) != 0) index ^= 3;
-      pixels[y * stride + x] = colours[index];
+  const int left = mouseDriver.x - shape.hotSpotX;
+  const int top = mouseDriver.y - shape.hotSpotY;
+  for (int y = std::max(top, 0); y < std::min(top + 16, pictureHeight); ++y) {
+    for (int x = std::max(left, 0); x < std::min(left + 16, pictureWidth); ++x) {
+      const int index = pointerPixel(x, y);
+      if (index >= 0) pixels[y * stride + x] = colours[index];
     }
   }
 }

@@ -57,6 +57,14 @@ struct StrokePoint {
   int16_t y;   // font units, down from the top of the cell
   bool penUp;  // true: move here without drawing
 };
+// The glyphs fitted to the pixel grid of one scale, drawn in place of the
+// outlines at exactly that scale (the factors as setusercharsize takes them).
+// Points are whole pixels of that scale; advances are the outlines'.
+struct FittedStrike {
+  int multX, divX, multY, divY;
+  const StrokeGlyph* glyphs;
+  const StrokePoint* points;
+};
 struct StrokeFont {
   const char* name;
   int fontNumber;
@@ -66,6 +74,8 @@ struct StrokeFont {
   int glyphCount;
   const StrokeGlyph* glyphs;
   const StrokePoint* points;
+  int strikeCount = 0;
+  const FittedStrike* strikes = nullptr;
 };
 extern const StrokeFont triplexFont;
 extern const StrokeFont smallFont;

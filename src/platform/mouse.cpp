@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/poll.h"
 
@@ -213,6 +214,7 @@ void setPointerPosition(int x, int y) {
   mouseDriver.x = x;
   mouseDriver.y = y;
   clampPosition();
+  if (Display* display = activeDisplay()) display->pointerJumped(mouseDriver.x, mouseDriver.y);
 }
 
 void setPointerXRange(int min, int max) {

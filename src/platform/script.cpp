@@ -22,17 +22,10 @@ namespace {
 bool active = false;
 bool observed = true;  // the program has polled since the last step
 std::deque<ScriptStep> queue;
-long long clockMs = 0;
-long long waitLeftMs = 0;    // a wait step that runs: the steps after it are held back
 bool endGraceGiven = false;  // the second of polls after the last step
 
-constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
-// While a wait runs, every poll moves the clock on by this much: the wait
-// passes at once, and a loop that counts clock seconds still sees each one.
-constexpr long long waitStrideMs = 20;
-
 // A text for a message: control bytes, bytes above 126, quotes and backslashes escaped.
-std::string quoted(const std::string& text) {
+std::string escapedText(const std::string& text) {
   static const char hex[] = "0123456789abcdef";
   std::string out;
   for (char c : text) {
@@ -54,27 +47,27 @@ std::string quoted(const std::string& text) {
 // A snapshot that cannot be written ends the run: a test would compare a picture that is not there.
 void checkSnapshot(const std::string& path) {
   if (writeSnapshot(path)) return;
-  std::cerr << "crdmtcga: cannot write the snapshot \"" << quoted(path) << "\"\n";
-  active = false;
+  std::cerr << "crdmtcga: cannot write the snapshot \"" << escapedText(path) << "\"\n";
+  stopScript();
   if (scriptEndThrows) throw ScriptEnded{};
   endProgram(snapshotFailedStatus);
 }
 
 void apply(const ScriptStep& step) {
   switch (step.kind) {
-    case ScriptStep::key: pushKey(static_cast<unsigned char>(step.a)); break;
-    case ScriptStep::extendedKey: pushExtendedKey(static_cast<unsigned char>(step.a)); break;
-    case ScriptStep::move: driverMoveTo(step.a, step.b); break;
-    case ScriptStep::buttonDown: driverSetButtons(mouseDriver.held | step.a); break;
+    case ScriptStep::key: pushKey(static_cast<unsigned char>(step.code)); break;
+    case ScriptStep::extendedKey: pushExtendedKey(static_cast<unsigned char>(step.code)); break;
+    case ScriptStep::move: driverMoveTo(step.x, step.y); break;
+    case ScriptStep::buttonDown: driverSetButtons(mouseDriver.held | step.code); break;
     case ScriptStep::buttonUp: driverSetButtons(0); break;
-    case ScriptStep::wait: waitLeftMs = 1000LL * step.a; break;
+    case ScriptStep::wait: startVirtualWait(1000LL * step.seconds); break;
     case ScriptStep::snapshot: checkSnapshot(step.path); break;
   }
 }
 
 [[noreturn]] void endOfScript() {
   if (!finalSnapshotPath.empty()) checkSnapshot(finalSnapshotPath);
-  active = false;
+  stopScript();
   if (scriptEndThrows) throw ScriptEnded{};
   endProgram(scriptEndStatus);
 }
@@ -84,7 +77,7 @@ void apply(const ScriptStep& step) {
 void endASecondLater() {
   if (!endGraceGiven) {
     endGraceGiven = true;
-    waitLeftMs = 1000;
+    startVirtualWait(1000, true);
     return;
   }
   endOfScript();
@@ -154,15 +147,17 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
   int x = 0, y = 0;
   if (verb == "key") {
     if (rest.size() == 1) {
-      steps.push_back({ScriptStep::key, static_cast<unsigned char>(rest[0]), 0, ""});
+      steps.push_back({.kind = ScriptStep::key, .code = static_cast<unsigned char>(rest[0])});
     } else if (lookUp(keyNames, rest, x) || parseNumber(rest, 0, 255, x)) {
-      steps.push_back({ScriptStep::key, x, 0, ""});
+      steps.push_back({.kind = ScriptStep::key, .code = x});
     } else {
       why = "a key is one character, a name (enter, esc, space, tab, backspace) or a code 0..255";
       return false;
     }
   } else if (verb == "text") {
-    for (char c : text) steps.push_back({ScriptStep::key, static_cast<unsigned char>(c), 0, ""});
+    for (char c : text) {
+      steps.push_back({.kind = ScriptStep::key, .code = static_cast<unsigned char>(c)});
+    }
   } else if (verb == "ext") {
     if (!lookUp(extendedNames, rest, x) && !parseNumber(rest, 0, 255, x)) {
       why =
@@ -170,7 +165,7 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
           "f1..f10) or a scan code 0..255";
       return false;
     }
-    steps.push_back({ScriptStep::extendedKey, x, 0, ""});
+    steps.push_back({.kind = ScriptStep::extendedKey, .code = x});
   } else if (verb == "move" || verb == "click") {
     const std::size_t most = verb == "click" ? 3 : 2;
     if (words.size() < 2 || words.size() > most || !parseNumber(words[0], 0, 639, x) ||
@@ -179,15 +174,15 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
             (verb == "click" ? ", then a button or nothing" : ", and nothing after them");
       return false;
     }
-    steps.push_back({ScriptStep::move, x, y, ""});
+    steps.push_back({.kind = ScriptStep::move, .x = x, .y = y});
     if (verb == "click") {
       int bits = 1;
       if (!parseButton(words, 2, bits)) {
         why = "a button is left, right, middle or both";
         return false;
       }
-      steps.push_back({ScriptStep::buttonDown, bits, 0, ""});
-      steps.push_back({ScriptStep::buttonUp, 0, 0, ""});
+      steps.push_back({.kind = ScriptStep::buttonDown, .code = bits});
+      steps.push_back({.kind = ScriptStep::buttonUp});
     }
   } else if (verb == "down") {
     int bits = 1;
@@ -195,27 +190,27 @@ bool parseLine(const std::string& line, std::vector<ScriptStep>& steps, std::str
       why = "a button is left, right, middle or both";
       return false;
     }
-    steps.push_back({ScriptStep::buttonDown, bits, 0, ""});
+    steps.push_back({.kind = ScriptStep::buttonDown, .code = bits});
   } else if (verb == "up") {
     if (!words.empty()) {
       why = "up takes nothing after it";
       return false;
     }
-    steps.push_back({ScriptStep::buttonUp, 0, 0, ""});
+    steps.push_back({.kind = ScriptStep::buttonUp});
   } else if (verb == "wait") {
     if (!parseNumber(rest, 0, 86400, x)) {
       why = "wait takes a number of seconds";
       return false;
     }
-    steps.push_back({ScriptStep::wait, x, 0, ""});
+    steps.push_back({.kind = ScriptStep::wait, .seconds = x});
   } else if (verb == "snapshot") {
     if (rest.empty()) {
       why = "snapshot takes a file name";
       return false;
     }
-    steps.push_back({ScriptStep::snapshot, 0, 0, rest});
+    steps.push_back({.kind = ScriptStep::snapshot, .path = rest});
   } else {
-    why = "unknown step \"" + quoted(verb) + "\"";
+    why = "unknown step \"" + escapedText(verb) + "\"";
     return false;
   }
   return true;
@@ -233,12 +228,12 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     const std::string where = "line " + std::to_string(number) + ": ";
     if (line.size() > maxScriptLine) {
       error = where + "longer than " + std::to_string(maxScriptLine) + " bytes: \"" +
-              quoted(line.substr(0, 40)) + "...\"";
+              escapedText(line.substr(0, 40)) + "...\"";
       return false;
     }
     std::string why;
     if (!parseLine(line, steps, why)) {
-      error = where + why + ": \"" + quoted(line) + "\"";
+      error = where + why + ": \"" + escapedText(line) + "\"";
       return false;
     }
     if (steps.size() > maxScriptSteps) {
@@ -253,11 +248,8 @@ void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed) 
   queue.assign(steps.begin(), steps.end());
   active = true;
   observed = true;
-  waitLeftMs = 0;
   endGraceGiven = false;
-  // The virtual day starts at a time of its own for every seed, within the
-  // day, so that the date holds until the clock passes midnight.
-  clockMs = (8LL * 3600 * 1000 + static_cast<long long>(seed % 100000ULL) * 3217LL) % msPerDay;
+  startVirtualClock(seed);
 }
 
 void queueSteps(const std::vector<ScriptStep>& steps) {
@@ -268,7 +260,15 @@ void queueSteps(const std::vector<ScriptStep>& steps) {
 void stopScript() {
   active = false;
   queue.clear();
-  waitLeftMs = 0;
+  stopVirtualClock();
+}
+
+void resetScript() {
+  stopScript();
+  scriptEndThrows = false;
+  scriptRunsDry = nullptr;
+  finalSnapshotPath.clear();
+  resetVirtualClock();
 }
 
 bool scriptActive() { return active; }
@@ -277,11 +277,7 @@ int stepsLeft() { return static_cast<int>(queue.size()); }
 
 void scriptPoll() {
   if (!active) return;
-  advanceVirtualClock(1);
-  if (waitLeftMs > 0) {
-    advanceVirtualClock(std::min(waitLeftMs, waitStrideMs));
-    return;
-  }
+  if (pollVirtualClock()) return;  // a wait runs
   if (!observed) {
     observed = true;
     return;
@@ -302,28 +298,17 @@ void scriptPoll() {
   observed = step.kind == ScriptStep::wait;
 }
 
-long long virtualMilliseconds() { return clockMs; }
-
-void advanceVirtualClock(long long ms) {
-  clockMs += ms;
-  waitLeftMs = std::max(0LL, waitLeftMs - ms);
-  while (clockMs >= msPerDay) {
-    clockMs -= msPerDay;
-    nextVirtualDay();
-  }
-}
-
 bool startScriptFromEnvironment(std::string& error) {
   const char* path = std::getenv("CARDOMAT_INPUT");
   if (path == nullptr || *path == '\0') return true;
   struct stat st {};
   if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "the input script \"" + quoted(path) + "\" is a directory";
+    error = "the input script \"" + escapedText(path) + "\" is a directory";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read the input script \"" + quoted(path) + "\"";
+    error = "cannot read the input script \"" + escapedText(path) + "\"";
     return false;
   }
   // Read in pieces up to the limit, so that an endless input is never stored.
@@ -333,14 +318,15 @@ bool startScriptFromEnvironment(std::string& error) {
     text.append(chunk, std::size_t(in.gcount()));
   }
   if (text.size() > maxScriptBytes) {
-    error = "the input script \"" + quoted(path) + "\" is larger than " +
+    error = "the input script \"" + escapedText(path) + "\" is larger than " +
             std::to_string(maxScriptBytes / (1024 * 1024)) + " MiB";
     return false;
   }
   std::vector<ScriptStep> steps;
   std::string why;
   if (!parseScript(text, steps, why)) {
-    error = "\"" + quoted(path) + "\": " + why;
+    // append, not "\"" + escapedText(...): g++ 12 warns wrongly of overlap on the latter at -O3
+    error = std::string("\"").append(escapedText(path)) + "\": " + why;
     return false;
   }
   unsigned long long seed = 1;

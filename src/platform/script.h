@@ -1,4 +1,4 @@
-// Scripted input and the virtual clock: keys, pointer and time from a script.
+// Scripted input: keys, pointer and waits from a script, on the virtual clock (clock.h).
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,10 @@
 struct ScriptStep {
   enum Kind { key, extendedKey, move, buttonDown, buttonUp, wait, snapshot };
   Kind kind = key;
-  int a = 0;         // key code, scan code, x, button bits, seconds
-  int b = 0;         // y
-  std::string path;  // snapshot file
+  int code = 0;           // key: its code; extendedKey: the scan code; buttonDown: the button bits
+  int x = 0, y = 0;       // move: driver units
+  int seconds = 0;        // wait
+  std::string path = {};  // snapshot: the file
 };
 
 // Exit status of a run whose script is used up while the program still polls.
@@ -31,11 +32,13 @@ inline bool scriptEndThrows = false;
 // quoting the line with its control bytes escaped.
 bool parseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
-// Starts a scripted run: the clock becomes virtual, starting from the seed.
+// Starts a scripted run on the virtual clock, which starts from the seed.
 void startScript(const std::vector<ScriptStep>& steps, unsigned long long seed = 1);
 // Adds steps to the running script.
 void queueSteps(const std::vector<ScriptStep>& steps);
 void stopScript();
+// No script, no hooks, the virtual clock reset: as the program starts.
+void resetScript();
 bool scriptActive();
 int stepsLeft();
 // Called when the steps run out, before the script ends; the script goes on when it
@@ -46,13 +49,8 @@ inline std::string finalSnapshotPath;
 
 // A poll point in a scripted run: applies at most one step, and only when the
 // program has polled since the previous step. A wait step holds back the steps
-// after it until its seconds have passed on the virtual clock, which every
-// poll meanwhile moves on quickly.
+// after it until its seconds have passed on the virtual clock.
 void scriptPoll();
-
-// The virtual clock, in milliseconds since midnight of the virtual date.
-long long virtualMilliseconds();
-void advanceVirtualClock(long long ms);
 
 // Reads CARDOMAT_INPUT, CARDOMAT_SEED, CARDOMAT_SNAPSHOT and CARDOMAT_DATE (a date that
 // does not exist keeps the default); false with a message on a bad script, a

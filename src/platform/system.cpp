@@ -89,6 +89,14 @@ void endProgram(int status) {
   std::exit(status);
 }
 
+void endProgramAtOnce(int status, const char* message) {
+  runEndHandlers();
+  std::cout.flush();
+  std::cerr << message << std::endl;
+  std::fflush(nullptr);
+  _exit(status);
+}
+
 void runtimeError(int code) {
   runEndHandlers();
   std::cout.flush();

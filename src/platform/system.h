@@ -24,5 +24,8 @@ std::string executableDirectory();
 // standard output could not take what was written (a full disk), that is said on
 // standard error, and a status of 0 becomes 101, the disk write error.
 [[noreturn]] void endProgram(int status);
+// Ends the program with the status after a line on standard error, running the
+// end handlers but not the shutdown of what is already gone (the display).
+[[noreturn]] void endProgramAtOnce(int status, const char* message);
 // Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
 void atProgramEnd(void (*fn)());

@@ -74,13 +74,37 @@ int scaledAdvance(const StrokeFont& font, const StrokeScale& scale, unsigned cha
   return scale.scaleX(advanceOf(font, code));
 }
 
+// The strike fitted to exactly this scale, if the font has one.
+const FittedStrike* fittedStrikeFor(const StrokeFont& font, const StrokeScale& scale) {
+  long long units = std::max(font.unitsPerPixel, 1);
+  for (int i = 0; i < font.strikeCount; ++i) {
+    const FittedStrike& s = font.strikes[i];
+    if (scale.multX * s.divX * units == s.multX * scale.divX &&
+        scale.multY * s.divY * units == s.multY * scale.divY) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+// A fitted strike's points are pixels: the same font with one unit a pixel.
+StrokeFont strikeAsFont(const StrokeFont& font, const FittedStrike& strike) {
+  StrokeFont fitted = font;
+  fitted.glyphs = strike.glyphs;
+  fitted.points = strike.points;
+  return fitted;
+}
+
 void renderStroke(int x, int y, const std::string& text, const StrokeFont& font,
                   const TextStyle& style, LineFn drawLine) {
   StrokeScale scale = strokeScale(font, style);
+  const FittedStrike* strike = fittedStrikeFor(font, scale);
+  StrokeFont drawn = strike != nullptr ? strikeAsFont(font, *strike) : font;
+  StrokeScale drawScale = strike != nullptr ? StrokeScale{1, 1, 1, 1} : scale;
   for (char c : text) {
     auto code = static_cast<unsigned char>(c);
-    const StrokeGlyph* glyph = glyphFor(font, code);
-    if (glyph != nullptr) drawGlyph(x, y, font, *glyph, scale, drawLine);
+    const StrokeGlyph* glyph = glyphFor(drawn, code);
+    if (glyph != nullptr) drawGlyph(x, y, drawn, *glyph, drawScale, drawLine);
     x += scaledAdvance(font, scale, code);
     if (x > coordinateLimit) break;
   }

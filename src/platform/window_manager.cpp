@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/system.h"
+
 // SDL's X11 members of SDL_SysWMinfo are declared only with this.
 #define SDL_VIDEO_DRIVER_X11 1
 #include <SDL_syswm.h>
@@ -28,3 +30,15 @@ bool windowManagerRunning(SDL_Window* window) {
   if (data != nullptr) XFree(data);
   return found;
 }
+
+namespace {
+
+// Xlib ends the program when this returns: it must end it itself. The program's
+// own end runs; SDL's would talk to the display that is gone.
+int displayLost(::Display* /*display*/) {
+  endProgramAtOnce(displayLostStatus, "crdmtcga: the connection to the display was lost");
+}
+
+}  // namespace
+
+void watchDisplayConnection() { XSetIOErrorHandler(displayLost); }

@@ -5,23 +5,11 @@
 #include "cards/melds.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "play/player_turn.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/layout.h"
 
 namespace {
-
-// A slot outside 1..11 holds no card: it matches no rank, suit or tag.
-Card slotCard(const Hand& hand, int slot) {
-  if (slot < 1 || slot > 11) return Card{-1, -1, -1};
-  return hand[slot];
-}
-
-bool holds(const Hand& hand, int slot, int suit, int rank) {
-  const Card card = slotCard(hand, slot);
-  return card.suit == suit && card.rank == rank;
-}
 
 bool holdsRunCard(const Hand& hand, int slot, int suit, int rank) {
   return holds(hand, slot, suit, rank) && slotCard(hand, slot).meldTag == runTag;
@@ -141,16 +129,9 @@ int meldedChoice(const Hand& copy) {
   }
 }
 
-int firstUnmatched(const Hand& copy) {
-  for (int slot = 1; slot <= 11; ++slot) {
-    if (copy[slot].meldTag == deadwoodTag) return slot;
-  }
-  return 0;
-}
-
 int choiceIn(const Hand& copy, int before) {
-  const int g = firstUnmatched(copy);
-  if (g == 0) return meldedChoice(copy);
+  const int g = firstDeadwoodSlot(copy, 11);
+  if (g > 11) return meldedChoice(copy);
   if (g == 11) return 11;
   if (easyGame && !hintMode) return g;
   return fullStrategy(copy, g, before);

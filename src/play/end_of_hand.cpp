@@ -1,3 +1,5 @@
+#include "play/end_of_hand.h"
+
 #include <vector>
 
 #include "cards/cards.h"
@@ -5,10 +7,10 @@
 #include "cards/stock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "play/settlement.h"
+#include "screen/input.h"
+#include "screen/prompts.h"
 #include "settings/settings.h"
 #include "table/card_drawing.h"
-#include "table/choices.h"
 #include "table/layout.h"
 #include "table/score_panel.h"
 
@@ -58,18 +60,7 @@ void refreshScores() {
 void drawContinuePrompt() {
   setcolor(frameColour);
   settextstyle(SMALL_FONT, 0, 4);
-  if (mousePresent) {
-    outtextxy(60, 183, std::string("PRESS ANY ") + "MOUSE BUTTON" + " TO CONTINUE.");
-  } else {
-    outtextxy(95, 183, std::string("PRESS ANY ") + "KEY" + " TO CONTINUE.");
-  }
-}
-
-// Any key (also with a mouse) or any button.
-void waitForKeyOrButton() {
-  showPointer();
-  waitForAnyInput();
-  hidePointer();
+  outtextxy(mousePresent ? 60 : 95, 183, pressAnyText(" TO CONTINUE."));
 }
 
 }  // namespace
@@ -86,7 +77,10 @@ void endOfHand() {
     refreshScores();
   }
   drawContinuePrompt();
-  waitForKeyOrButton();
+  // Any key (also with a mouse) or any button.
+  showPointer();
+  waitForAnyInput();
+  hidePointer();
   setfillstyle(1, 0);
   bar(0, 182, 320, 196);
   returnToTitle = true;

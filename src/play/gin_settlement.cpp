@@ -1,9 +1,11 @@
+#include "play/gin_settlement.h"
+
 #include <string>
 
 #include "cards/cards.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "play/settlement.h"
+#include "play/end_of_hand.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/layout.h"

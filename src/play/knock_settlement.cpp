@@ -1,23 +1,17 @@
+#include "play/knock_settlement.h"
+
 #include <string>
 
 #include "cards/cards.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "play/settlement.h"
+#include "play/end_of_hand.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/layout.h"
 #include "table/score_panel.h"
 
 namespace {
-
-// Slots outside 1..11 hold no card.
-Card slotOf(const Hand& hand, int slot) { return slot >= 1 && slot <= 11 ? hand[slot] : Card{}; }
-
-bool holds(const Hand& hand, int slot, int suit, int rank) {
-  const Card card = slotOf(hand, slot);
-  return card.suit == suit && card.rank == rank;
-}
 
 // The next slot after k, up to 10, that holds a run card of the knocker; 11 if none.
 int nextRunStart(const Hand& knocker, int k) {
@@ -30,7 +24,7 @@ int nextRunStart(const Hand& knocker, int k) {
 // A run goes on while the next slot holds a run card of its first card's suit, so two
 // runs of one suit that lie together count as one.
 int runEnd(const Hand& knocker, int first) {
-  const int suit = slotOf(knocker, first).suit;
+  const int suit = slotCard(knocker, first).suit;
   int k = first;
   while (k + 1 <= 10 && knocker[k + 1].meldTag == runTag && knocker[k + 1].suit == suit) ++k;
   return k;
@@ -76,13 +70,6 @@ bool fitsSetOfThree(const Hand& knocker, int rank) {
   return false;
 }
 
-int firstDeadwoodSlot(const Hand& hand) {
-  for (int slot = 1; slot <= 10; ++slot) {
-    if (hand[slot].meldTag == deadwoodTag) return slot;
-  }
-  return 11;
-}
-
 std::string scoringLine(int points) {
   return "SCORING " + formatNumber(points, 0) + " PT" + (points > 1 ? "S." : ".");
 }
@@ -112,7 +99,7 @@ void drawKnockDialog(int knocker, const KnockResult& result) {
 }  // namespace
 
 void layOff(const Hand& knocker, Hand& defender) {
-  int i = firstDeadwoodSlot(defender);
+  int i = firstDeadwoodSlot(defender, 10);
   while (i < 11) {
     const bool found = layOffOnRuns(knocker, defender, i);
     if (!found && fitsSetOfThree(knocker, defender[i].rank)) defender[i].meldTag = laidOffTag;

@@ -8,8 +8,8 @@
 #include "cards/stock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "play/choice_rows.h"
 #include "play/player_turn.h"
+#include "play/yes_no_dialog.h"
 #include "records/high_scores.h"
 #include "records/record_file.h"
 #include "records/statistics.h"
@@ -55,19 +55,26 @@ void turnUpCard() {
 
 bool playerWon() { return playerScore > computerScore; }
 bool computerWon() { return computerScore > playerScore; }
-bool limitReached() {
-  return scoreLimit > 0 ? playerScore >= scoreLimit || computerScore >= scoreLimit : true;
-}
 
 int roundedAverage() {
   if (handNumber == 0) return 0;
   return static_cast<int>(std::round(static_cast<double>(playerScore) / handNumber));
 }
 
+enum AgainAnswer { againYes, againNo };
+
+// The boxes compare whole rows.
+// clang-format off
+constexpr ChoiceRow againRows[] = {
+    {againYes, {210, 85, 280, 99}, true, "Y",  {210, 85, 280, 99}, yesFrame, yesLabel},
+    {againNo,  {300, 85, 370, 99}, true, "NQ", {300, 85, 370, 99}, noFrame,  noLabel},
+};
+// clang-format on
+
 void drawResultScreen() {
   clearviewport();
   drawPanel();
-  drawYesNoDialog(" PLAY AGAIN ?");
+  drawYesNoDialog(" PLAY AGAIN ?", againRows[0], againRows[1]);
 }
 
 void drawWinner() {
@@ -114,32 +121,20 @@ bool recordUnsound() {
          gamesLost < 0 || handsPlayed <= 0;
 }
 
-enum AgainAnswer { againYes, againNo };
-
-// The boxes compare whole rows.
-// clang-format off
-const ChoiceRow againRows[] = {
-    {againYes, {210, 280, 85, 99}, true, "Y",  {210, 280, 85, 99}, boxFrame(105, 85, 140, 99)},
-    {againNo,  {300, 370, 85, 99}, true, "NQ", {300, 370, 85, 99}, boxFrame(150, 85, 185, 99)},
-};
-// clang-format on
-
 // True for YES: a new match is dealt at once.
 bool playAgain() {
-  playerScore = 0;
-  computerScore = 0;
+  // The scores go before the question: the title and a new match both start from 0.
+  playerScore = computerScore = 0;
   lastKey = noKey;
   while (true) {
     pollInputOnce();
-    bool byKey = false;
-    const int matched = matchedRow(againRows, 2, byKey);
-    if (matched < 0 || !confirmRow(againRows[matched])) continue;
-    if (againRows[matched].choice == againNo) {
+    const int taken = rowTakenInPoll(againRows, false);
+    if (taken < 0 || !confirmRow(againRows[taken])) continue;
+    if (againRows[taken].choice == againNo) {
       returnToTitle = true;
       return false;
     }
-    handNumber = 0;
-    quitRequested = false;
+    resetMatchState();
     showPointer();
     return true;
   }
@@ -148,7 +143,9 @@ bool playAgain() {
 // The result screen, the records, and PLAY AGAIN ?; true for YES.
 bool endOfMatch() {
   finalPlayerScore = playerScore;
-  if (!limitReached() || quitRequested) --handNumber;
+  // The last hand counts when it reached the limit (or the match has none) and was not quit.
+  const bool limitReached = scoreLimit <= 0 || scoreLimitReached();
+  if (!limitReached || quitRequested) --handNumber;
   matchAverage = roundedAverage();
   drawResultScreen();
   drawWinner();
@@ -167,9 +164,7 @@ bool quitBeforeAnyScore() {
 }
 
 bool matchIsOver() {
-  return (playerScore >= scoreLimit && scoreLimit > 0) ||
-         (computerScore >= scoreLimit && scoreLimit > 0) || (handNumber > 0 && scoreLimit == 0) ||
-         quitRequested;
+  return scoreLimitReached() || (handNumber > 0 && scoreLimit == 0) || quitRequested;
 }
 
 int knockLimitFor(int upcardRank) {
@@ -181,12 +176,9 @@ int knockLimitFor(int upcardRank) {
 }
 
 void dealHand() {
+  resetHandState();
   newDeck();
   ++handNumber;
-  computerTurns = 0;
-  playerHand = Hand{};
-  computerHand = Hand{};
-  discardPile = DiscardPile{};
   hidePointer();
   clearviewport();
   dealPlayerCards();
@@ -195,8 +187,6 @@ void dealHand() {
   drawCardBack(stockBackX, stockBackY);
   drawTableLabels();
   turnUpCard();
-  returnToTitle = false;
-  playToGin = false;
 }
 
 void updateMatchStatistics() {

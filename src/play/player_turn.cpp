@@ -1,6 +1,7 @@
 #include "play/player_turn.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "cards/cards.h"
@@ -8,11 +9,14 @@
 #include "cards/stock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-#include "play/choice_rows.h"
 #include "play/computer_turn.h"
 #include "play/discard_choice.h"
+#include "play/gin_settlement.h"
+#include "play/knock_settlement.h"
 #include "play/quit_dialog.h"
-#include "play/settlement.h"
+#include "play/take_or_draw.h"
+#include "play/unmatched.h"
+#include "screen/choice_row.h"
 #include "settings/settings.h"
 #include "table/card_drawing.h"
 #include "table/layout.h"
@@ -24,24 +28,27 @@ enum PickChoice { takePile, drawStock, quitPick };
 // The pile's frames as the pick phase flashes them.
 constexpr FrameLine pileOuter = {240, 63, 268, 105, highlightColour, 15};
 constexpr FrameLine pileInner = {241, 64, 267, 104, 0, 15};
-const ChoiceFrame pileFrames = {{pileOuter, pileInner}, 2};
+constexpr ChoiceFrame pileFrames = {{pileOuter, pileInner}, 2};
 
 // The table box of a key choice counts above the message line, its message-line box
 // (the row named last) below it.
 // clang-format off
-const ChoiceRow pickRows[] = {
-    // choice    pointer area          rows   keys HitBox               frame
-    {takePile,  {480, 539, 110, 186}, false, "P", {480, 539, 63, 106},  pileFrames, -1, 1},
-    {takePile,  {442, 496, 318, 340}, false, "",  {442, 496, 181, 194}, boxFrame(221, 181, 248, 194)},
-    {drawStock, {560, 619, 110, 186}, false, "D", {560, 619, 63, 106},
-     {{{280, 63, 308, 105, frameColour, highlightColour}}, 1}, -1, 3},
-    {drawStock, {252, 308, 318, 340}, false, "",  {252, 308, 181, 194}, boxFrame(126, 181, 154, 194)},
-    {quitPick,  {550, 636, 308, 329}, false, "Q", {550, 636, 176, 188},
-     {{{275, 174, 318, 188, highlightColour, frameColour},
-       {276, 175, 317, 187, highlightColour, frameColour}}, 2}},
+constexpr ChoiceRow pickRows[] = {
+    // choice   pointer area          rows   keys HitBox
+    //   frame                                            label: text, hot letter
+    {takePile,  {480, 110, 539, 186}, false, "P", {480,  63, 539, 106},
+     pileFrames, {}, -1, 1},
+    {takePile,  {442, 318, 496, 340}, false, "",  {442, 181, 496, 194},
+     boxFrame(221, 181, 248, 194),                        {nullptr, 0, 182, 'P', 224, 4}},
+    {drawStock, {560, 110, 619, 186}, false, "D", {560,  63, 619, 106},
+     {{{280, 63, 308, 105, frameColour, highlightColour}}, 1}, {}, -1, 3},
+    {drawStock, {252, 318, 308, 340}, false, "",  {252, 181, 308, 194},
+     boxFrame(126, 181, 154, 194),                        {nullptr, 0, 182, 'D', 129, 4}},
+    {quitPick,  {550, 308, 636, 329}, false, "Q", {550, 176, 636, 188},
+     doubleFrame(quitButtonOuter, quitButtonInner),       {"QUIT", 284, 175, 'Q', 284, 5}},
 };
 // clang-format on
-constexpr int pickRowCount = 5;
+constexpr int pileWordRow = 1, stockWordRow = 3, quitRow = 4;
 
 // The discard phase's choices: hand slots 1..10, the drawn card, undo.
 constexpr int drawnCardChoice = 11;
@@ -61,48 +68,55 @@ DiscardRows discardRows(int offset) {
     const int x = slotX(k), sx = screenX(x);
     rows[std::size_t(k - 1)] = {
         k,
-        {x, x + 60, 220, 297},
+        {x, 220, x + 60, 297},
         false,
         slotKeys[k - 1],
-        {uint16_t(x), uint16_t(x + 56), 125, 167},
-        {{{sx, 125, sx + 28, 167, highlightColour, 15}, {sx + 1, 126, sx + 27, 166, 0, 15}}, 2}};
+        {uint16_t(x), 125, uint16_t(x + 56), 167},
+        {{{sx, 125, sx + 28, 167, highlightColour, 15}, {sx + 1, 126, sx + 27, 166, 0, 15}}, 2},
+        {nullptr, 0, slotDigitsRow, slotKeys[k - 1][0], 32 * k - 19}};
   }
+  const int x1 = 222 + 2 * offset, x2 = 350 + 2 * offset;
   rows[drawnBoxRow] = {drawnCardChoice,
-                       {222 + 2 * offset, 350 + 2 * offset, 318, 340},
+                       {x1, 318, x2, 340},
                        false,
                        "D",
-                       {uint16_t(222 + 2 * offset), uint16_t(350 + 2 * offset), 181, 194},
-                       {{{111 + offset, 181, 175 + offset, 194, highlightColour, frameColour}}, 1},
-                       drawnPileRow,
-                       -1};
-  rows[drawnPileRow] = {drawnCardChoice, {480, 537, 110, 185}, false, "", {480, 537, 63, 105},
+                       {uint16_t(x1), 181, uint16_t(x2), 194},
+                       boxFrame(111 + offset, 181, 175 + offset, 194),
+                       {nullptr, 0, 182, 'D', 114 + offset},
+                       drawnPileRow};
+  rows[drawnPileRow] = {drawnCardChoice, {480, 110, 537, 185}, false, "", {480, 63, 537, 105},
                         pileFrames};
-  rows[drawnCardRow] = {drawnCardChoice, {258, 316, 110, 185}, false, "", {258, 316, 63, 105},
+  rows[drawnCardRow] = {drawnCardChoice, {258, 110, 316, 185}, false, "", {258, 63, 316, 105},
                         pileFrames};
   rows[undoCardRow] = {undoChoice,
-                       {260, 319, 110, 186},
+                       {260, 110, 319, 186},
                        false,
                        "U",
-                       {260, 319, 63, 106},
+                       {260, 63, 319, 106},
                        {{{130, 63, 159, 106, highlightColour, 15}, {131, 64, 158, 105, 0, 15}}, 2},
+                       {},
                        -1,
                        undoBoxRow};
-  rows[undoBoxRow] = {
-      undoChoice, {402, 458, 318, 340}, false,
-      "",         {402, 458, 181, 194}, {{{201, 181, 229, 194, highlightColour, frameColour}}, 1}};
+  rows[undoBoxRow] = {undoChoice,
+                      {402, 318, 458, 340},
+                      false,
+                      "",
+                      {402, 181, 458, 194},
+                      boxFrame(201, 181, 229, 194),
+                      {nullptr, 0, 182, 'U', 204}};
   return rows;
 }
 
-bool undone = false;  // the last discard phase ended with undo
-
-bool turnGoesOn() {
-  return (playerScore < scoreLimit || scoreLimit <= 0) &&
-         (computerScore < scoreLimit || scoreLimit <= 0) && !returnToTitle;
+// The rows of this discard phase: the undo rows only after a pile take.
+std::span<const ChoiceRow> shownRows(const DiscardRows& rows) {
+  return std::span<const ChoiceRow>(rows).first(fromStock ? undoCardRow : rows.size());
 }
+
+bool turnGoesOn() { return !scoreLimitReached() && !returnToTitle; }
 
 // The hint request's wait: the whole screen is its box.
 void waitForHintRelease() {
-  HitBox = {0, 639, 0, 199};
+  HitBox = {0, 0, 639, 199};
   waitForRelease();
   hintMode = true;
 }
@@ -114,7 +128,8 @@ void erasePickMarks() {
   bar(0, 177, 250, 195);
 }
 
-void takeFromPile() {
+// True when the take was undone.
+bool takeFromPile() {
   erasePickMarks();
   cardX = pilePlace.x;
   cardY = pilePlace.y;
@@ -128,7 +143,7 @@ void takeFromPile() {
   drawnCard = Card{discardPile[discardCount].rank, discardPile[discardCount].suit, 0};
   --discardCount;
   fromStock = false;
-  discardPhase();
+  return discardPhase();
 }
 
 // False when the draw took the 51st card and ended the hand.
@@ -148,7 +163,7 @@ bool drawFromTheStock() {
 }
 
 // After a completed pick: the computer moves unless the hand is over or the pick was undone.
-void endOfTurn() {
+void endOfTurn(bool undone) {
   if (returnToTitle) return;
   if (!undone) {
     computerTurn();
@@ -165,24 +180,25 @@ void pickPoll() {
     takeOrDraw(playerHand);
     return;
   }
-  bool byKey = false;
-  const int matched = matchedRow(pickRows, pickRowCount, byKey);
-  if (matched < 0) return;
-  const ChoiceRow& row = pickRows[takenRow(pickRows, matched, byKey, pointerInMessageLine())];
+  const int taken = rowTakenInPoll(pickRows, pointerBelow(messageLineY));
+  if (taken < 0) return;
+  const ChoiceRow& row = pickRows[taken];
   if (!confirmRow(row)) return;
   switch (row.choice) {
-    case takePile:
-      takeFromPile();
-      endOfTurn();
-      break;
+    case takePile: endOfTurn(takeFromPile()); break;
     case drawStock:
-      if (drawFromTheStock()) endOfTurn();
+      if (drawFromTheStock()) endOfTurn(false);
       break;
-    case quitPick: confirmQuit(); break;
+    case quitPick:
+      if (!confirmQuit()) {
+        drawPickPrompt();
+        showPointer();
+      }
+      break;
   }
 }
 
-void drawDiscardPrompt(int offset) {
+void drawDiscardPrompt(const DiscardRows& rows) {
   setfillstyle(1, 0);
   bar(274, 171, 319, 191);
   setcolor(15);
@@ -190,14 +206,10 @@ void drawDiscardPrompt(int offset) {
   outtextxy(cardDrawnLabel.x, cardDrawnLabel.y, cardDrawnLabel.text);
   const std::string tail = fromStock ? "OR DRAWN CARD" : "DRAWN CARD, OR UNDO CARD DRAWN";
   outtextxy(1, 182, "DISCARD FROM HAND, " + tail);
-  setcolor(frameColour);
-  rectangle(111 + offset, 181, 175 + offset, 194);
-  if (!fromStock) rectangle(201, 181, 229, 194);
+  restoreRow(rows[drawnBoxRow]);
+  if (!fromStock) restoreRow(rows[undoBoxRow]);
   setcolor(highlightColour);
-  outtextxy(114 + offset, 182, "D");
-  if (!fromStock) outtextxy(204, 182, "U");
-  for (int n = 1; n <= 10; ++n)
-    outtextxy(32 * n - 19, slotDigitsRow, n == 10 ? "0" : std::to_string(n));
+  drawHotLetters(shownRows(rows));
   hintMode = false;
 }
 
@@ -211,25 +223,22 @@ void eraseHandHintBar() {
 // The drawn card's three boxes: the outer pile frame, the inner one only for the
 // table box above row 114, and the pile's frames restored as the pile now stands.
 bool confirmDrawnCard(const ChoiceRow& row, bool tableBox) {
-  HitBox = row.hitBox;
   ChoiceFrame flash = row.frame;
   ChoiceFrame restore = row.frame;
   if (tableBox) {
     if (pointerY >= 200 * yScale) flash.count = 1;
     if (discardCount == 0)
-      restore = {{{pileOuter.x1, pileOuter.y1, pileOuter.x2, pileOuter.y2, highlightColour, 0}}, 1};
+      restore = boxFrame(pileOuter.x1, pileOuter.y1, pileOuter.x2, pileOuter.y2, 0);
   }
-  hidePointer();
-  flashFrame(flash);
-  waitForRelease();
+  const bool through = pressChoice(row.hitBox, flash);
   restoreFrame(restore);
-  if (pressCancelled) return false;
+  if (!through) return false;
   eraseHandHintBar();
   return true;
 }
 
 int discardPoll(const DiscardRows& rows) {
-  const int count = fromStock ? undoCardRow : int(rows.size());
+  const std::span<const ChoiceRow> shown = shownRows(rows);
   while (true) {
     pollInputOnce();
     if (hintPress() || lastKey == 'H') {
@@ -237,10 +246,8 @@ int discardPoll(const DiscardRows& rows) {
       chooseDiscard(playerHand);
       continue;
     }
-    bool byKey = false;
-    const int matched = matchedRow(rows.data(), count, byKey);
-    if (matched < 0) continue;
-    const int taken = takenRow(rows.data(), matched, byKey, pointerInMessageLine());
+    const int taken = rowTakenInPoll(shown, pointerBelow(messageLineY));
+    if (taken < 0) continue;
     const ChoiceRow& row = rows[std::size_t(taken)];
     if (row.choice == drawnCardChoice) {
       if (confirmDrawnCard(row, taken != drawnBoxRow)) return drawnCardChoice;
@@ -302,34 +309,30 @@ enum KnockAnswer { knockYes, knockNo, knockPlayToGin };
 // The dialog's boxes compare rows; a key takes the table card's HitBox when the
 // pointer lies right of x 400. The frame is always the dialog box's.
 // clang-format off
-const ChoiceRow knockRows[] = {
-    {knockYes,       {210, 280, 78, 92},   true,  "YK", {210, 280, 78, 92},  boxFrame(105, 78, 140, 92), -1, 1},
-    {knockYes,       {400, 459, 110, 186}, false, "",   {400, 459, 63, 106}, boxFrame(105, 78, 140, 92)},
-    {knockNo,        {300, 370, 78, 92},   true,  "N",  {300, 370, 78, 92},  boxFrame(150, 78, 185, 92), -1, 3},
-    {knockNo,        {480, 539, 110, 186}, false, "",   {480, 539, 63, 106}, boxFrame(150, 78, 185, 92)},
-    {knockPlayToGin, {210, 370, 97, 111},  true,  "P",  {210, 370, 97, 111}, boxFrame(105, 97, 185, 111)},
+constexpr ChoiceRow knockRows[] = {
+    {knockYes,       {210,  78, 280,  92}, true,  "YK", {210, 78, 280,  92},
+     boxFrame(105, 78, 140, 92),  {"YES", 112, 79, 'Y', 112, 5}, -1, 1},
+    {knockYes,       {400, 110, 459, 186}, false, "",   {400, 63, 459, 106},
+     boxFrame(105, 78, 140, 92)},
+    {knockNo,        {300,  78, 370,  92}, true,  "N",  {300, 78, 370,  92},
+     boxFrame(150, 78, 185, 92),  {"NO", 161, 79, 'N', 161, 5}, -1, 3},
+    {knockNo,        {480, 110, 539, 186}, false, "",   {480, 63, 539, 106},
+     boxFrame(150, 78, 185, 92)},
+    {knockPlayToGin, {210,  97, 370, 111}, true,  "P",  {210, 97, 370, 111},
+     boxFrame(105, 97, 185, 111), {"PLAY TO GIN", 112, 99, 'P', 112, 4}},
 };
 // clang-format on
 
 void drawKnockDialog() {
   setcolor(highlightColour);
   rectangle(95, 63, 195, 115);
-  setcolor(frameColour);
-  rectangle(105, 78, 140, 92);
-  rectangle(150, 78, 185, 92);
-  rectangle(105, 97, 185, 111);
+  for (int row : {0, 2, 4}) restoreRow(knockRows[row]);
   setcolor(15);
   settextstyle(SMALL_FONT, 0, 4);
   outtextxy(105, 65, "WANT TO KNOCK?");
-  outtextxy(112, 99, "PLAY TO GIN");
-  settextstyle(SMALL_FONT, 0, 5);
-  outtextxy(112, 79, "YES");
-  outtextxy(161, 79, "NO");
+  drawRowTexts(knockRows);
   setcolor(highlightColour);
-  outtextxy(112, 79, "Y");
-  outtextxy(161, 79, "N");
-  settextstyle(SMALL_FONT, 0, 4);
-  outtextxy(112, 99, "P");
+  drawHotLetters(knockRows);
   setfillstyle(1, 0);
   bar(0, 181, 250, 194);
 }
@@ -337,10 +340,9 @@ void drawKnockDialog() {
 int knockAnswer() {
   while (true) {
     pollInputOnce();
-    bool byKey = false;
-    const int matched = matchedRow(knockRows, 5, byKey);
-    if (matched < 0) continue;
-    const ChoiceRow& row = knockRows[takenRow(knockRows, matched, byKey, pointerX >= 400)];
+    const int taken = rowTakenInPoll(knockRows, pointerX >= 400);
+    if (taken < 0) continue;
+    const ChoiceRow& row = knockRows[taken];
     if (confirmRow(row)) return row.choice;
   }
 }
@@ -357,40 +359,18 @@ void offerKnock() {
   }
 }
 
-bool playerHasGin() {
-  for (int k = 1; k <= 10; ++k) {
-    if (playerHand[k].meldTag == deadwoodTag) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-int playerDeadwood() {
-  int deadwood = 0;
-  for (int k = 1; k <= 10; ++k) {
-    if (playerHand[k].meldTag == deadwoodTag) deadwood += cardPoints(playerHand[k].rank);
-  }
-  return deadwood;
-}
-
 void drawPickPrompt() {
-  setcolor(frameColour);
-  rectangle(quitButtonOuter.x1, quitButtonOuter.y1, quitButtonOuter.x2, quitButtonOuter.y2);
-  rectangle(quitButtonInner.x1, quitButtonInner.y1, quitButtonInner.x2, quitButtonInner.y2);
-  settextstyle(SMALL_FONT, 0, 5);
+  restoreRow(pickRows[quitRow]);
   setcolor(15);
-  outtextxy(284, 175, "QUIT");
+  drawRowTexts(pickRows);
   settextstyle(SMALL_FONT, 0, 4);
   outtextxy(4, 182, "PICK A CARD FROM THE DECK OR DISCARD PILE");
-  setcolor(frameColour);
-  rectangle(126, 181, 154, 194);
-  rectangle(221, 181, 248, 194);
+  restoreRow(pickRows[stockWordRow]);
+  restoreRow(pickRows[pileWordRow]);
   setcolor(highlightColour);
-  outtextxy(129, 182, "D");
-  outtextxy(224, 182, "P");
-  settextstyle(SMALL_FONT, 0, 5);
-  outtextxy(284, 175, "Q");
+  drawHotLetters(pickRows);
 }
 
 void playTurns() {
@@ -401,15 +381,15 @@ void playTurns() {
   } while (turnGoesOn());
 }
 
-void discardPhase() {
-  const int offset = fromStock ? 18 : 0;
-  drawDiscardPrompt(offset);
-  const int choice = discardPoll(discardRows(offset));
+bool discardPhase() {
+  const DiscardRows rows = discardRows(fromStock ? 18 : 0);
+  drawDiscardPrompt(rows);
+  const int choice = discardPoll(rows);
   completeDiscard(choice);
-  undone = choice == undoChoice;
-  if (playerHasGin()) {
+  if (unmatchedCount(playerHand) == 0) {
     ginSettlement(playerHand);
-    return;
+  } else if (unmatchedPoints(playerHand) <= knockLimit && !playToGin) {
+    offerKnock();
   }
-  if (playerDeadwood() <= knockLimit && !playToGin) offerKnock();
+  return choice == undoChoice;
 }

@@ -2,9 +2,8 @@
 
 #include "cards/cards.h"
 #include "platform/graphics.h"
-#include "platform/mouse.h"
-#include "play/choice_rows.h"
-#include "play/player_turn.h"
+#include "play/yes_no_dialog.h"
+#include "screen/choice_row.h"
 #include "table/layout.h"
 
 namespace {
@@ -14,35 +13,33 @@ enum QuitAnswer { quitYes, quitNo };
 // A yes by key takes the QUIT button's HitBox below the message line; the YES box
 // flashes either way.
 // clang-format off
-const ChoiceRow quitRows[] = {
-    {quitYes, {210, 280, 149, 174}, false, "YQ", {210, 280, 85, 99},  boxFrame(105, 85, 140, 99), -1, 1},
-    {quitYes, {549, 640, 307, 330}, false, "",   {549, 640, 175, 188}, boxFrame(105, 85, 140, 99)},
-    {quitNo,  {300, 370, 149, 174}, false, "N",  {300, 370, 85, 99},  boxFrame(150, 85, 185, 99)},
+constexpr ChoiceRow quitRows[] = {
+    {quitYes, {210, 149, 280, 174}, false, "YQ", {210,  85, 280,  99}, yesFrame, yesLabel, -1, 1},
+    {quitYes, {549, 307, 640, 330}, false, "",   {549, 175, 640, 188}, yesFrame},
+    {quitNo,  {300, 149, 370, 174}, false, "N",  {300,  85, 370,  99}, noFrame,  noLabel},
 };
 // clang-format on
 
 int quitAnswer() {
   while (true) {
     pollInputOnce();
-    bool byKey = false;
-    const int matched = matchedRow(quitRows, 3, byKey);
-    if (matched < 0) continue;
-    const ChoiceRow& row = quitRows[takenRow(quitRows, matched, byKey, pointerInMessageLine())];
+    const int taken = rowTakenInPoll(quitRows, pointerBelow(messageLineY));
+    if (taken < 0) continue;
+    const ChoiceRow& row = quitRows[taken];
     if (confirmRow(row)) return row.choice;
   }
 }
 
 }  // namespace
 
-void confirmQuit() {
-  drawYesNoDialog(" REALLY QUIT ?");
+bool confirmQuit() {
+  drawYesNoDialog(" REALLY QUIT ?", quitRows[0], quitRows[2]);
   if (quitAnswer() == quitYes) {
     returnToTitle = true;
     quitRequested = true;
-    return;
+    return true;
   }
   setfillstyle(1, 0);
   bar(95, 67, 195, 104);
-  drawPickPrompt();
-  showPointer();
+  return false;
 }

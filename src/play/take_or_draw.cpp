@@ -1,34 +1,18 @@
+#include "play/take_or_draw.h"
+
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "play/computer_turn.h"
 #include "play/unmatched.h"
-#include "table/choices.h"
+#include "screen/input.h"
+#include "screen/prompts.h"
 #include "table/layout.h"
 
 namespace {
 
-int clockSeconds() {
-  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-  gettime(hours, minutes, seconds, hundredths);
-  return seconds;
-}
-
-// Until a button or a key, or until the clock's seconds have changed six times.
-void waitForKeyOrButton() {
-  int previous = clockSeconds();
-  int counter = 0;
-  int x = 0, y = 0;
-  do {
-    readPointer(x, y);
-    const int seconds = clockSeconds();
-    if (seconds != previous) ++counter;
-    previous = seconds;
-  } while (buttonState == 0 && !keypressed() && counter < 6);
-}
+constexpr int messageSeconds = 6;
 
 // The key that ended the wait, whole: an extended key leaves its scan code too.
 void consumeKey() {
@@ -82,7 +66,7 @@ void showTakeMessage() {
   outtextxy(102, 85, "YOUR DISCARD !!!");
   rectangle(95, 67, 195, 104);
   rectangle(96, 68, 194, 103);
-  waitForKeyOrButton();
+  waitForInputOrSeconds(messageSeconds, 0);
   waitForRelease();
   consumeKey();
   lastKey = noKey;

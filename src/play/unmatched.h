@@ -1,5 +1,5 @@
-// The computer's counts over the ten cards a hand keeps (slots 1..10): its untagged
-// cards and their points.
+// Counts and searches over a hand's slots: its untagged cards (deadwood) and their
+// points over the ten cards a hand keeps (slots 1..10), and where a card lies.
 #pragma once
 
 #include "cards/cards.h"
@@ -17,6 +17,14 @@ inline int unmatchedPoints(const Hand& hand) {
     if (hand[slot].meldTag == deadwoodTag) points += cardPoints(hand[slot].rank);
   }
   return points;
+}
+
+// The first slot in 1..last whose card is deadwood (tag 0), or last + 1 when none is.
+inline int firstDeadwoodSlot(const Hand& hand, int last) {
+  for (int slot = 1; slot <= last; ++slot) {
+    if (hand[slot].meldTag == deadwoodTag) return slot;
+  }
+  return last + 1;
 }
 
 // The hand is the player's when its slot 1 holds slot 1 of playerHand.

@@ -7,9 +7,9 @@
 #include "platform/mouse.h"
 #include "records/high_scores.h"
 #include "records/record_file.h"
+#include "screen/input.h"
+#include "screen/prompts.h"
 #include "settings/settings.h"
-#include "table/choices.h"
-#include "table/layout.h"
 #include "table/score_panel.h"
 
 namespace {
@@ -67,8 +67,7 @@ void drawHighScores(const std::vector<std::string>& entries) {
   setcolor(frameColour);
   line(5, 28 + 8 * k, 310, 28 + 8 * k);
   setcolor(highlightColour);
-  outtextxy(10, 31 + 8 * k,
-            std::string("PRESS ANY ") + (mousePresent ? "MOUSE BUTTON" : "KEY") + " TO CONTINUE.");
+  outtextxy(10, 31 + 8 * k, pressAnyText(" TO CONTINUE."));
 }
 
 void waitForAnyInputAndDropKeys() {

@@ -235,3 +235,9 @@ void listStatistics() {
   writeLine();
   endProgram(0);
 }
+
+void resetStatisticsRecord() {
+  avgScoreWhole = avgScoreTenths = 0;
+  gamesPlayed = gamesWon = gamesLost = handsPlayed = 0;
+  loadedStatsName.clear();
+}

@@ -14,6 +14,9 @@ inline int gamesLost = 0;
 inline int handsPlayed = 0;
 inline std::string loadedStatsName;  // the name whose record was last loaded; empty at start
 
+// The record as the program starts: zeros, no name loaded.
+void resetStatisticsRecord();
+
 // Brings the record of playerName in savePath into the six fields and sets
 // loadedStatsName. Creates the file when there is none, converts a file in the old
 // unscrambled form, and replaces a damaged record of this player by a record of zeros.

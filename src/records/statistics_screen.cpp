@@ -5,15 +5,14 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "records/statistics.h"
+#include "screen/prompts.h"
 #include "settings/settings.h"
-#include "table/choices.h"
-#include "table/layout.h"
 #include "table/score_panel.h"
 
 namespace {
 
 struct StatisticsRow {
-  TableText label;
+  ScreenText label;
   int valueX, valueY;
 };
 
@@ -35,9 +34,7 @@ constexpr StatisticsRow statisticsRows[] = {
     {{"AVG HANDS PER GAME :", 150, 148}, 282, 148}, {{"GAMES WON PERCENT :", 150, 176}, 282, 176},
 };
 
-constexpr ScreenRect mainMenuBox = {75, 41, 242, 59};
-constexpr DesignBox mainMenuOpen = {150, 485, 72, 104};
-constexpr PointerBox mainMenuHit = {150, 485, 41, 59};
+constexpr ChoiceRow mainMenuButton = mainMenuRow(0, {"MAIN MENU", 106, 40, 'M', 106});
 
 std::string plain(int value) { return formatNumber(value, 0); }
 
@@ -65,11 +62,6 @@ std::string valueText(StatisticsValue value) {
   return {};
 }
 
-void drawMainMenuBox(int colour) {
-  setcolor(colour);
-  rectangle(mainMenuBox.x1, mainMenuBox.y1, mainMenuBox.x2, mainMenuBox.y2);
-}
-
 void drawStatisticsScreen() {
   hidePointer();
   cleardevice();
@@ -79,14 +71,14 @@ void drawStatisticsScreen() {
   setcolor(frameColour);
   settextstyle(TRIPLEX_FONT, 0, 3);
   outtextxy(55, 1, "PLAYER STATISTICS");
-  drawMainMenuBox(frameColour);
+  restoreRow(mainMenuButton);
   setcolor(15);
   settextstyle(TRIPLEX_FONT, 0, 1);
-  outtextxy(106, 40, "MAIN MENU");
+  drawRowTexts({&mainMenuButton, 1});
   outtextxy(10, 63, "PLAYER NAME :");
   setcolor(highlightColour);
   outtextxy(160, 63, playerName);
-  outtextxy(106, 40, "M");
+  drawHotLetters({&mainMenuButton, 1});
   settextstyle(SMALL_FONT, 0, 4);
   for (int i = 0; i < 8; ++i) {
     const StatisticsRow& row = statisticsRows[i];
@@ -99,9 +91,8 @@ void drawStatisticsScreen() {
   setfillstyle(1, 0);
 }
 
-bool mainMenuChosen() {
-  return lastKey == 'M' || lastKey == 13 || (buttonState != 0 && pointerInside(mainMenuOpen));
-}
+// Any button chooses MAIN MENU.
+bool pressedOn(const ChoiceRow& row) { return buttonState != 0 && pointerOn(row); }
 
 }  // namespace
 
@@ -117,13 +108,10 @@ void showStatistics() {
   for (;;) {
     readPointerPosition(pointerX, pointerY);
     pollKeyboard();
-    if (!mainMenuChosen()) continue;
-    HitBox = mainMenuHit;
-    hidePointer();
-    drawMainMenuBox(highlightColour);
-    waitForRelease();
-    if (!pressCancelled) break;
-    drawMainMenuBox(frameColour);
+    bool byKey = false;
+    if (chosenRow({&mainMenuButton, 1}, pressedOn, byKey) < 0) continue;
+    if (pressRow(mainMenuButton)) break;
+    restoreRow(mainMenuButton);
     showPointer();
   }
   cleardevice();

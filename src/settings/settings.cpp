@@ -10,3 +10,14 @@ void applyDefaultSettings() {
   ginBonus = 25;
   undercutBonus = 25;
 }
+
+void resetSettings() {
+  applyDefaultSettings();
+  playerName = "PLAYER";
+  scoreLimit = 0;
+  pointerShape = 1;
+  storedPointerShape = 0;
+  savePath.clear();
+  noDisk = false;
+  skipIntro = false;
+}

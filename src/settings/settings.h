@@ -19,8 +19,11 @@ inline int undercutBonus = 25;      // 10 or 25
 // Results of the command line.
 inline std::string savePath;  // ends in "\" or ":" once settled
 inline bool noDisk = false;
-inline bool noKeyboard = false;
 inline bool skipIntro = false;
 
 // Defaults of the rules and the limit; the name and the pointer stay.
 void applyDefaultSettings();
+// The settings and the command line's results as the program starts, before the command
+// line and the options file: the default rules, the name PLAYER, no limit (0), pointer 1,
+// the current directory.
+void resetSettings();

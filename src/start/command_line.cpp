@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/system.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 
 namespace {
@@ -52,7 +53,7 @@ void setSaveDirectory(const std::string& typed) {
 
 }  // namespace
 
-std::string upperCaseCopy(std::string& text) {
+std::string upperCased(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -84,8 +85,7 @@ bool forcedAdapter(const std::string& upperWord, int& driver, int& mode) {
 }
 
 void chooseAdapter(const std::string& firstWord) {
-  std::string word = firstWord;
-  if (forcedAdapter(upperCaseCopy(word), graphDriver, graphMode)) return;
+  if (forcedAdapter(upperCased(firstWord), graphDriver, graphMode)) return;
   graphDriver = DETECT;
   detectgraph(graphDriver, graphMode);
   if (graphDriver == VGA) graphDriver = MCGA;
@@ -96,8 +96,7 @@ bool supportedDriver(int driver) { return driver == CGA || driver == MCGA || dri
 
 void applyCommandWord(const std::string& typed) {
   if (typed.empty()) return;  // an empty word (never under DOS) names no one
-  std::string word = typed;
-  upperCaseCopy(word);
+  const std::string word = upperCased(typed);
   if (word == "NODISK") {
     noDisk = true;
   } else if (word == "GO") {

@@ -8,8 +8,8 @@
 inline int graphDriver = 0;
 inline int graphMode = 1;
 
-// Turns a..z of the text into A..Z in place and returns a copy of the result.
-std::string upperCaseCopy(std::string& text);
+// The text with a..z turned into A..Z.
+std::string upperCased(std::string text);
 // The first n characters of the text (all of it when shorter).
 std::string leftChars(const std::string& text, int n);
 // The character's code minus the code of "0".

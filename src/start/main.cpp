@@ -39,8 +39,7 @@ void registerAll() {
 // The console functions of the first word; each ends the program or returns
 // when its file cannot be opened.
 void runConsoleFunction(const std::string& firstWord) {
-  std::string word = firstWord;
-  upperCaseCopy(word);
+  const std::string word = upperCased(firstWord);
   if (firstWord == "/?" || firstWord == "?" || word == "HELP" || firstWord == "--help") {
     printUsage();
   }
@@ -117,9 +116,6 @@ int main(int argc, char** argv) {
   runTestCardIfAsked();
   readCommandLine();
   settleSettings();
-  do {
-    runTitleScreen();
-    returnToTitle = false;
-  } while (!quitRequested);
+  runTitleScreen();
   endProgram(0);
 }

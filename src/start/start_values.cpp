@@ -3,29 +3,24 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "play/settlement.h"
+#include "play/discard_choice.h"
+#include "play/end_of_hand.h"
+#include "play/knock_decision.h"
+#include "records/statistics.h"
+#include "screen/input.h"
 #include "settings/settings.h"
-#include "table/choices.h"
 #include "table/score_panel.h"
 
 void setStartValues() {
-  returnToTitle = false;
-  quitRequested = false;
-  upcardSuit = 0;
-  finalPlayerScore = 0;
-  matchAverage = 0;
-  handNumber = 0;
-  skipIntro = false;
-  lastKey = noKey;
+  resetSettings();
+  resetInput();
+  resetMatchState();
+  resetHandState();
+  resetStock();
   ownerMark = 'P';
-  playerName = "PLAYER";
-  savePath.clear();
-  scoreLimit = 0;
-  pressCancelled = false;
-  noDisk = false;
-  playToGin = false;
-  noKeyboard = false;
-  storedPointerShape = 0;
+  hintX = 0;
+  knockDraw = 0;
+  resetStatisticsRecord();
 }
 
 void connectLayers() {

@@ -13,8 +13,10 @@ inline const std::string noticeText = "C 2026";
 // The same notice on the console, where no ring can be drawn.
 inline const std::string consoleNoticeText = "(C) 2026";
 
-// The start values of the flags, the per-match state, the input and the settings
-// that the command line fills in.
+// The start values of everything the game keeps: the settings and the command line's
+// results, the input, the match and the hand, the arrangement's owner mark, the last
+// hints and the statistics record. The program sets them once, before the command line;
+// tests start every case from them.
 void setStartValues();
 
 // Connects what a lower layer calls upward: the stock's counter on the table and the

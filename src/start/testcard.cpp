@@ -1,5 +1,6 @@
 #include "start/testcard.h"
 
+#include <span>
 #include <string>
 
 #include "platform/graphics.h"
@@ -64,6 +65,58 @@ void smallAndBitmapPage() {
     y += textheight("M") + 2;
   }
 }
+
+// The Small font as the screens draw it, every glyph and a few of their texts.
+struct SmallSheetBlock {
+  int size;
+  bool threeQuarterHeight;  // as the high scores draw it
+  const char* lines[4];
+};
+
+void smallSheetPage(const std::string& title, std::span<const SmallSheetBlock> blocks) {
+  heading(title);
+  int y = 14;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const SmallSheetBlock& block = blocks[b];
+    settextstyle(SMALL_FONT, 0, block.size);
+    if (block.threeQuarterHeight) setusercharsize(1, 1, 3, 4);
+    setcolor(b % 2 == 0 ? 15 : 1);
+    int lineHeight = block.threeQuarterHeight ? 8 : textheight("M") + 1;
+    for (const char* line : block.lines) {
+      if (line == nullptr) break;
+      outtextxy(2, y, line);
+      y += lineHeight;
+    }
+    y += 3;
+  }
+}
+
+constexpr SmallSheetBlock smallSheet[] = {
+    {4,
+     false,
+     {"4  ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", "   abcdefghijklmnopqrstuvwxyz !\"#$%&'()*+,-./",
+      "   :;<=>?@[\\]^_`{|}~  HAND 12  48 18 86", nullptr}},
+    {4,
+     true,
+     {"3/4 ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789",
+      "    abcdefghijklmnopqrstuvwxyz !\"#$%&'()*+,-./",
+      "    :;<=>?@[\\]^_`{|}~  Rank  Avg  Name  48 18 86",
+      "Cardomat High Scores List - Average Score per Hand"}},
+    {5,
+     false,
+     {"5  ABCDEFGHIJKLMNOPQRSTUVWXYZ", "   0123456789 abcdefghijklmnopqrst",
+      "   uvwxyz !\"#$%&'()*+,-./:;<=>?@", "   [\\]^_`{|}~  YES NO  by Tester1"}},
+};
+
+constexpr SmallSheetBlock smallSheetSix[] = {
+    {6,
+     false,
+     {"6 ABCDEFGHIJKLMNOPQRSTUVWXYZ", "  0123456789 abcdefghijklm", "  nopqrstuvwxyz !\"#$%&'()*",
+      "  +,-./:;<=>?@[\\]^_`{|}~"}},
+    {6,
+     false,
+     {"SORT BY: RANK  GIN VALUE: 25", "NAME: TESTER1_  SCORELIMIT 148", nullptr, nullptr}},
+};
 
 void primitivesPage() {
   heading("PRIMITIVES, CARD BACK, FILL PATTERNS");
@@ -178,6 +231,8 @@ void drawTestCardPage(int page) {
     case 3: fontPage(TRIPLEX_FONT, "TRIPLEX 6-7", triplexTexts, 6, 7); break;
     case 4: fontPage(GOTHIC_FONT, "GOTHIC 1-5", gothicTexts, 1, 5); break;
     case 5: fontPage(GOTHIC_FONT, "GOTHIC 6-7", gothicTexts, 6, 7); break;
+    case 7: smallSheetPage("SMALL 4, 4 AT 3/4 HEIGHT, 5", smallSheet); break;
+    case 8: smallSheetPage("SMALL 6", smallSheetSix); break;
     default: primitivesPage(); break;
   }
 }

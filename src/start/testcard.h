@@ -3,7 +3,7 @@
 
 #include <string>
 
-inline constexpr int testCardPages = 6;
+inline constexpr int testCardPages = 8;
 
 // Draws page 1..testCardPages of the test card on the whole screen.
 void drawTestCardPage(int page);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "cards/cards.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -13,81 +12,55 @@
 #include "records/high_scores_screen.h"
 #include "records/statistics.h"
 #include "records/statistics_screen.h"
+#include "screen/choice_row.h"
+#include "screen/prompts.h"
 #include "settings/options_menu.h"
 #include "settings/settings.h"
 #include "start/start_values.h"
-#include "table/choices.h"
-#include "table/layout.h"
 
 namespace {
 
-constexpr int enterKey = 13;
 constexpr int noticeSeconds = 6;
 // The notice's wait rests between its reads: with graphics closed no display waits
 // for events, and a key or button is still seen well within a frame or two.
 constexpr int noticeRestMs = 20;
 
-enum class TitleChoice { beginGame, options, highScores, statistics, quit };
-
-// A main-menu entry: its label, its keys, the open range a press must lie in,
-// the HitBox its release must stay in, and its frame.
-struct TitleEntry {
-  TitleChoice choice;
-  const char* label;
-  int labelX, labelY;
-  int keys[2];    // -1: no second key
-  DesignBox box;  // pointer x and design y, both open
-  PointerBox hitBox;
-  ChoiceFrame frame;
-};
-
-constexpr ChoiceFrame frameOf(int x1, int y1, int x2, int y2) {
-  return {{{x1, y1, x2, y2, highlightColour, frameColour}, {}}, 1};
-}
-
-constexpr ChoiceFrame beginGameFrame = {{{79, 79, 241, 101, highlightColour, frameColour},
-                                         {80, 80, 240, 100, highlightColour, frameColour}},
-                                        2};
+enum TitleChoice { beginGameEntry, optionsEntry, highScoresEntry, statisticsEntry, quitEntry };
 
 // The entries in the order a poll tests them. Enter is tried for OPTIONS too, but
 // BEGIN GAME comes first and always takes it.
 // clang-format off
-constexpr TitleEntry titleEntries[] = {
-    // entry, label at x y, keys; open box, HitBox, frame
-    {TitleChoice::beginGame,  "BEGIN GAME",  106,  80, {'B', enterKey},
-     {160, 480, 140, 176}, {160, 480,  80, 100}, beginGameFrame},
-    {TitleChoice::options,    "OPTIONS",     124, 105, {'O', enterKey},
-     {230, 410, 183, 219}, {230, 410, 104, 125}, frameOf(115, 105, 205, 125)},
-    {TitleChoice::highScores, "HIGH SCORES", 102, 130, {'H', -1},
-     {210, 430, 226, 262}, {210, 430, 129, 149}, frameOf(96, 130, 224, 150)},
-    {TitleChoice::statistics, "STATISTICS",  114, 154, {'S', -1},
-     {230, 410, 270, 304}, {230, 410, 154, 173}, frameOf(108, 154, 212, 174)},
-    {TitleChoice::quit,       "QUIT",        140, 178, {'Q', -1},
-     {270, 370, 312, 347}, {270, 370, 178, 198}, frameOf(132, 178, 188, 198)},
+constexpr ChoiceRow titleRows[] = {
+    // entry         open box              keys    HitBox
+    //   frame                                               label, hot letter at x
+    {beginGameEntry,  {160, 140, 480, 176}, false, "B\r", {160,  80, 480, 100},
+     doubleFrame({79, 79, 241, 101}, {80, 80, 240, 100}),   {"BEGIN GAME",  106,  80, 'B', 106}},
+    {optionsEntry,    {230, 183, 410, 219}, false, "O\r", {230, 104, 410, 125},
+     boxFrame(115, 105, 205, 125),                          {"OPTIONS",     124, 105, 'O', 124}},
+    {highScoresEntry, {210, 226, 430, 262}, false, "H",   {210, 129, 430, 149},
+     boxFrame(96, 130, 224, 150),                           {"HIGH SCORES", 102, 130, 'H', 102}},
+    {statisticsEntry, {230, 270, 410, 304}, false, "S",   {230, 154, 410, 173},
+     boxFrame(108, 154, 212, 174),                          {"STATISTICS",  114, 154, 'S', 114}},
+    {quitEntry,       {270, 312, 370, 347}, false, "Q",   {270, 178, 370, 198},
+     boxFrame(132, 178, 188, 198),                          {"QUIT",        140, 178, 'Q', 140}},
 };
 // clang-format on
 
 // The screen of the options, high scores and statistics entries.
 void runEntryScreen(TitleChoice choice) {
   switch (choice) {
-    case TitleChoice::options: runOptionsMenu(); break;
-    case TitleChoice::highScores: showHighScores(); break;
-    case TitleChoice::statistics: showStatistics(); break;
-    case TitleChoice::beginGame:
-    case TitleChoice::quit: break;
+    case optionsEntry: runOptionsMenu(); break;
+    case highScoresEntry: showHighScores(); break;
+    case statisticsEntry: showStatistics(); break;
+    case beginGameEntry:
+    case quitEntry: break;
   }
-}
-
-void clearMatchState() {
-  playerScore = computerScore = 0;
-  handNumber = 0;
-  quitRequested = false;
 }
 
 // BEGIN GAME and GO: every match starts with no score, no hand and no quit, also
 // BEGIN GAME after GO's match, which ran earlier in the same pass.
 void startMatch() {
-  clearMatchState();
+  resetMatchState();
   runMatch();
 }
 
@@ -116,20 +89,16 @@ void drawTitleText() {
 }
 
 void drawMenu() {
-  for (const TitleEntry& entry : titleEntries) restoreFrame(entry.frame);
+  drawRowFrames(titleRows);
   setcolor(15);
   settextstyle(TRIPLEX_FONT, 0, 1);
-  for (const TitleEntry& entry : titleEntries) outtextxy(entry.labelX, entry.labelY, entry.label);
+  drawRowTexts(titleRows);
   setcolor(highlightColour);
-  for (const TitleEntry& entry : titleEntries) {
-    outtextxy(entry.labelX, entry.labelY, std::string(1, entry.label[0]));
-  }
+  drawHotLetters(titleRows);
 }
 
-bool chosen(const TitleEntry& entry) {
-  if (buttonPressed() && pointerInside(entry.box)) return true;
-  return lastKey == entry.keys[0] || lastKey == entry.keys[1];
-}
+// The buttons are read for each entry in turn.
+bool pressedOn(const ChoiceRow& row) { return buttonPressed() && pointerOn(row); }
 
 std::vector<std::string> supportNoticeLines() {
   const std::string indent(14, ' ');
@@ -147,32 +116,13 @@ std::vector<std::string> supportNoticeLines() {
           ""};
 }
 
-// Five to six seconds, unless a button or a key ends it sooner.
-void waitForNotice() {
-  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-  gettime(hours, minutes, seconds, hundredths);
-  int previous = seconds;
-  int counter = 0;
-  int x = 0, y = 0;
-  bool ended = false;
-  while (!ended) {
-    readPointer(x, y);
-    gettime(hours, minutes, seconds, hundredths);
-    if (seconds != previous) ++counter;
-    previous = seconds;
-    ended = buttonState != 0 || keypressed() || counter >= noticeSeconds;
-    if (!ended) delay(noticeRestMs);
-  }
-}
-
 // The console after QUIT: the notice, its wait, and the cursor left below it.
 void showSupportNotice() {
   while (keypressed()) readkey();
   closegraph();
   for (const std::string& line : supportNoticeLines()) writeLine(line);
-  writeText(std::string("PRESS ANY ") + (mousePresent ? "MOUSE BUTTON" : "KEY") +
-            " TO QUIT, OR WAIT 5 SECONDS.");
-  waitForNotice();
+  writeText(pressAnyText(" TO QUIT, OR WAIT 5 SECONDS."));
+  waitForInputOrSeconds(noticeSeconds, noticeRestMs);
   HitBox = wholePointerArea;
   waitForRelease();
   if (keypressed()) readkey();
@@ -183,29 +133,25 @@ void showSupportNotice() {
 }
 
 // The chosen entry, after its flash and release; true after QUIT.
-bool takeChoice(const TitleEntry& entry) {
-  HitBox = entry.hitBox;
-  hidePointer();
-  flashFrame(entry.frame);
-  waitForRelease();
-  if (pressCancelled) {
-    restoreFrame(entry.frame);
+bool takeChoice(const ChoiceRow& row) {
+  if (!pressRow(row)) {
+    restoreRow(row);
     showPointer();
     return false;
   }
-  switch (entry.choice) {
-    case TitleChoice::beginGame:
+  switch (row.choice) {
+    case beginGameEntry:
       showPointer();  // the match replaces the screen, frames and all
       startMatch();
       return false;
-    case TitleChoice::quit: showSupportNotice(); return true;
+    case quitEntry: showSupportNotice(); return true;
     default: break;
   }
-  restoreFrame(entry.frame);
+  restoreRow(row);
   showPointer();
-  runEntryScreen(entry.choice);
+  runEntryScreen(TitleChoice(row.choice));
   returnToTitle = true;
-  if (entry.choice == TitleChoice::options && playerName != loadedStatsName) loadStatistics();
+  if (row.choice == optionsEntry && playerName != loadedStatsName) loadStatistics();
   return false;
 }
 
@@ -213,10 +159,9 @@ bool takeChoice(const TitleEntry& entry) {
 bool pollTitle() {
   readPointerPosition(pointerX, pointerY);
   pollKeyboard();
-  for (const TitleEntry& entry : titleEntries) {
-    if (chosen(entry)) return takeChoice(entry);
-  }
-  return false;
+  bool byKey = false;
+  const int chosen = chosenRow(titleRows, pressedOn, byKey);
+  return chosen >= 0 && takeChoice(titleRows[chosen]);
 }
 
 void drawTitleScreen() {
@@ -225,7 +170,7 @@ void drawTitleScreen() {
 }
 
 void startPass() {
-  clearMatchState();
+  resetMatchState();
   hidePointer();
   clearviewport();
   if (skipIntro) {

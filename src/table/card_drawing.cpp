@@ -239,5 +239,5 @@ void drawKnockCard(int rank, int suit) {
 void drawTableLabels() {
   settextstyle(SMALL_FONT, 0, 4);
   setcolor(highlightColour);
-  for (const TableText& label : tableLabels) outtextxy(label.x, label.y, label.text);
+  for (const ScreenText& label : tableLabels) outtextxy(label.x, label.y, label.text);
 }

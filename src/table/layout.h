@@ -1,26 +1,13 @@
-// Where things lie on the card table, and the design grid the cards are placed on.
+// Where things lie on the card table.
 //
-// Cards are placed on a 640x350 design grid; frames, texts and face-down cards
-// are drawn in screen pixels. A pointer x is a design x; a pointer y is a screen row.
+// Cards are placed on the design grid (screen/geometry.h); frames, texts and face-down
+// cards are drawn in screen pixels.
 #pragma once
 
-#include <cmath>
-
-// Turns a design y into a screen row. Slightly below 0.57, so design y 150 gives row 85.
-inline constexpr double yScale = 0.569999999999709;
-
-// Colours, fixed for the whole run (0 is the background, 15 the card faces).
-inline constexpr int highlightColour = 1;
-inline constexpr int frameColour = 2;
-
-inline int screenX(int designX) { return designX / 2; }
-inline int screenY(int designY) { return static_cast<int>(std::round(designY * yScale)); }
+#include "screen/geometry.h"
 
 struct DesignPlace {
   int x, y;
-};
-struct ScreenRect {
-  int x1, y1, x2, y2;
 };
 
 // A card is 29x43 screen pixels, from (x, y) to (x+28, y+42).
@@ -45,20 +32,18 @@ inline constexpr int stockBackX = 280;
 inline constexpr int stockBackY = 63;
 
 // Screen places of the rest of the table.
-struct TableText {
-  const char* text;
-  int x, y;
-};
 // Under the middle row, Small font size 4, highlightColour, drawn in this order.
-inline constexpr TableText tableLabels[] = {
+inline constexpr ScreenText tableLabels[] = {
     {"DECK", 283, 108}, {"PILE", 245, 108}, {"KNOCK", 200, 108}};
-inline constexpr TableText cardDrawnLabel = {"CARD DRAWN", 119, 108};
+inline constexpr ScreenText cardDrawnLabel = {"CARD DRAWN", 119, 108};
 
 inline constexpr ScreenRect scorePanelOuter = {5, 67, 90, 104};
 inline constexpr ScreenRect scorePanelInner = {6, 68, 89, 103};
 
 inline constexpr int slotDigitsRow = 168;  // keyboard digits under the hand
 inline constexpr int messageRow = 182;     // prompts; their boxes span rows 181..194
+// A key choice takes the message line's box when the pointer lies below this design y.
+inline constexpr int messageLineY = 300;  // row 171
 inline constexpr ScreenRect quitButtonOuter = {275, 174, 318, 188};
 inline constexpr ScreenRect quitButtonInner = {276, 175, 317, 187};
 

@@ -45,7 +45,9 @@ inline std::string textOf(const Card& card) {
   if (card.rank == 0 && card.suit == 0) return "--";
   const bool known =
       card.rank >= 1 && card.rank <= 13 && card.suit >= hearts && card.suit <= spades;
-  if (!known) return "?" + std::to_string(card.rank) + "/" + std::to_string(card.suit);
+  // append, not "?" + ...: g++ 12 warns wrongly of overlap on the latter at -O3
+  if (!known)
+    return std::string("?").append(std::to_string(card.rank)) + "/" + std::to_string(card.suit);
   return std::string{rankLetters[card.rank - 1], suitLetters[card.suit - hearts]};
 }
 

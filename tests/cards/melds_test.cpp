@@ -17,8 +17,8 @@ using notation::textOf;
 // Arranges hands as the player's, with the deadwood grouped by suit unless a case says otherwise.
 class Melds : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     sortByRank = false;
   }
 

@@ -22,8 +22,8 @@ void recordExhausted() { ++exhaustedCalls; }
 // Draws with recording hooks in place of the table's and the settlement's.
 class Stock : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     stockCountChanged = recordCounter;
     stockExhausted = recordExhausted;
     counterCalls.clear();

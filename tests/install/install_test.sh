@@ -101,6 +101,14 @@ for size in $icon_sizes; do
   alpha=$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]' info: 2>&1)
   [ "$alpha" = "0 1" ] || fail "icon $size: corner and middle alpha are '$alpha', not '0 1'"
 done
+# The 16-pixel icon is drawn pixel for pixel: each pixel wholly there or not, in the
+# palette's colours, the card 12 pixels wide.
+icon16=$usr/share/icons/hicolor/16x16/apps/cardomat.png
+alphas=$(convert "$icon16" -alpha extract -format '%c' histogram:info:- | grep -c .)
+colours=$(convert "$icon16" -background black -alpha remove -unique-colors -format '%w' info:)
+width=$(convert "$icon16" -alpha extract -trim -format '%w' info:)
+[ "$alphas $colours $width" = "2 3 12" ] ||
+  fail "icon 16: $alphas alpha values, $colours colours, $width columns; want 2, 3 (black, white, magenta) and 12"
 
 man6=$usr/share/man/man6
 if zcat "$man6/crdmtcga.6.gz" >"$work/crdmtcga.6"; then

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -425,6 +426,132 @@ TEST_F(Fonts, CardRankLettersFillTheTopOfTheCard) {
   EXPECT_LE(zero.x2, 126);
 }
 
+// The sizes the screens draw the Small font at.
+struct ScreenSize {
+  const char* name;
+  int size;
+  bool threeQuarterHeight;  // the high scores: setusercharsize(1, 1, 3, 4)
+};
+const ScreenSize screenSizes[] = {
+    {"size 4", 4, false},
+    {"size 5", 5, false},
+    {"size 6", 6, false},
+    {"size 4 at three-quarter height", 4, true},
+};
+
+Picture smallGlyph(const ScreenSize& s, char c) {
+  cleardevice();
+  settextstyle(SMALL_FONT, 0, s.size);
+  if (s.threeQuarterHeight) setusercharsize(1, 1, 3, 4);
+  setcolor(15);
+  outtextxy(100, 50, std::string(1, c));
+  return framebuffer();
+}
+
+// The pixels in which two glyphs differ, at the nearest of three alignments
+// across: a letter moved by a column reads as the same letter.
+int pixelsApart(const Picture& a, const Picture& b) {
+  int best = screenWidth * screenHeight;
+  for (int shift = -1; shift <= 1; ++shift) {
+    int apart = 0;
+    for (int y = 40; y < 80; ++y) {
+      for (int x = 90; x < 120; ++x) {
+        apart += (a[y * screenWidth + x] != 0) != (b[y * screenWidth + x + shift] != 0);
+      }
+    }
+    best = std::min(best, apart);
+  }
+  return best;
+}
+
+TEST_F(Fonts, SmallGlyphsAReaderCouldConfuseDifferByAClearMargin) {
+  struct Case {
+    std::vector<std::string> pairs;
+    int margin, threeQuarterMargin;  // pixels at least apart
+  };
+  std::vector<std::string> digits;
+  for (char a = '0'; a <= '9'; ++a) {
+    for (char b = a + 1; b <= '9'; ++b) digits.push_back({a, b});
+  }
+  const Case cases[] = {
+      {digits, 4, 3},
+      {{"5S", "2Z", "1l", "1I", "lI", "il", "co", "ce", "eo", "sa", "ao",
+        "nu", "hb", "OQ", "OD", "QD", "PR", "EF", "MN", "UV", "UY", "VY"},
+       3,
+       3},
+  };
+  for (const ScreenSize& size : screenSizes) {
+    for (const Case& c : cases) {
+      int margin = size.threeQuarterHeight ? c.threeQuarterMargin : c.margin;
+      for (const std::string& pair : c.pairs) {
+        int apart = pixelsApart(smallGlyph(size, pair[0]), smallGlyph(size, pair[1]));
+        EXPECT_GE(apart, margin) << pair << " at " << size.name;
+      }
+    }
+  }
+}
+
+// The dot of "i" and "j" stands apart, a blank row or more above the stem.
+TEST_F(Fonts, SmallDotsKeepABlankRowAboveTheStem) {
+  for (const ScreenSize& size : screenSizes) {
+    for (char c : std::string("ij")) {
+      Picture glyph = smallGlyph(size, c);
+      Ink ink = inkOf(glyph);
+      auto rowInked = [&](int y) {
+        for (int x = ink.x1; x <= ink.x2; ++x) {
+          if (glyph[y * screenWidth + x] != 0) return true;
+        }
+        return false;
+      };
+      EXPECT_TRUE(!rowInked(ink.y1 + 1) && ink.y2 > ink.y1 + 3)
+          << c << " at " << size.name << ": " << describe(ink);
+    }
+  }
+}
+
+// The lines a text is drawn with, as the renderer hands them out.
+std::vector<std::array<int, 4>> drawnLines;
+void collectLine(int x1, int y1, int x2, int y2) { drawnLines.push_back({x1, y1, x2, y2}); }
+void ignorePixel(int, int) {}
+
+std::vector<std::array<int, 4>> linesOf(const StrokeFont& font, const TextStyle& style,
+                                        const std::string& text) {
+  registerStrokeFont(font);
+  drawnLines.clear();
+  renderText(10, 10, text, style, collectLine, ignorePixel);
+  registerStrokeFont(smallFont);
+  return drawnLines;
+}
+
+// The fitted glyphs replace the outlines at exactly their scale, however its
+// factors are written, keep the outlines' advances, and stand in nowhere else.
+TEST(StrokeFonts, FittedGlyphsStandInForTheOutlinesAtTheirScaleOnly) {
+  StrokeFont outlinesOnly = smallFont;
+  outlinesOnly.strikeCount = 0;
+  struct Case {
+    int multX, divX, multY, divY;
+    bool fitted;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, true},  {4, 3, 4, 3, true},  {10, 6, 10, 6, true}, {2, 2, 6, 8, true},
+      {3, 4, 3, 4, false}, {2, 1, 2, 1, false}, {1, 1, 2, 3, false},  {4, 3, 1, 1, false},
+  };
+  const std::string text = "High Scores 486";
+  for (const Case& c : cases) {
+    TextStyle style;
+    style.font = SMALL_FONT;
+    style.multX = c.multX, style.divX = c.divX, style.multY = c.multY, style.divY = c.divY;
+    SCOPED_TRACE(std::to_string(c.multX) + "/" + std::to_string(c.divX) + " " +
+                 std::to_string(c.multY) + "/" + std::to_string(c.divY));
+    std::vector<std::array<int, 4>> lines = linesOf(smallFont, style, text);
+    EXPECT_EQ(lines != linesOf(outlinesOnly, style, text), c.fitted);
+    int right = 0;
+    for (const auto& l : lines) right = std::max({right, l[0], l[2]});
+    EXPECT_LT(right, 10 + renderedTextWidth(text, style));  // each glyph at its advance
+    EXPECT_GT(right, 10 + renderedTextWidth(text.substr(0, text.size() - 1), style));
+  }
+}
+
 TEST_F(Fonts, TextIsClippedAtTheViewportEdge) {
   const Rect view = {100, 50, 140, 70};
   for (int font : {DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT, GOTHIC_FONT}) {
@@ -512,6 +639,34 @@ TEST(StrokeFonts, EveryPrintableGlyphHasStrokesInsideItsCell) {
   }
 }
 
+TEST(StrokeFonts, EveryFittedGlyphHasStrokesInsideItsCell) {
+  ASSERT_EQ(smallFont.strikeCount, 4);
+  for (int s = 0; s < smallFont.strikeCount; ++s) {
+    const FittedStrike& strike = smallFont.strikes[s];
+    SCOPED_TRACE(s);
+    long long units = smallFont.unitsPerPixel;
+    int height =
+        (smallFont.height * strike.multY + units * strike.divY / 2) / (units * strike.divY);
+    EXPECT_EQ(strike.glyphs[0].pointCount, 0);  // space
+    for (int i = 1; i < smallFont.glyphCount; ++i) {
+      const StrokeGlyph& glyph = strike.glyphs[i];
+      SCOPED_TRACE(char(32 + i));
+      EXPECT_EQ(glyph.advance, smallFont.glyphs[i].advance);
+      int advance =
+          (glyph.advance * strike.multX + units * strike.divX / 2) / (units * strike.divX);
+      ASSERT_GE(glyph.pointCount, 2);
+      EXPECT_TRUE(strike.points[glyph.firstStroke].penUp);
+      for (int k = 0; k < glyph.pointCount; ++k) {
+        const StrokePoint& p = strike.points[glyph.firstStroke + k];
+        EXPECT_GE(p.x, 0);
+        EXPECT_LT(p.x, advance);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, height);
+      }
+    }
+  }
+}
+
 // ---- The generator ----
 
 std::string fontgenPath() {
@@ -519,7 +674,7 @@ std::string fontgenPath() {
 }
 
 const char* const hersheyDir = "/usr/share/hershey-fonts";
-const char* const fontFiles[] = {"rowmant.jhf", "rowmans.jhf", "gothgbt.jhf"};
+const char* const fontFiles[] = {"rowmant.jhf", "rowmans.jhf", "gothgbt.jhf", "timesr.jhf"};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -13,10 +13,10 @@ namespace {
 
 class KeyBuffer : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     // One step the program never gets to: every read below finds the buffer filled.
-    startScript({ScriptStep{ScriptStep::move, 320, 100, ""}});
+    startScript({ScriptStep{.kind = ScriptStep::move, .x = 320, .y = 100}});
   }
 };
 

@@ -58,7 +58,7 @@ TEST_F(Mouse, AClickQuickerThanAReadIsOnePressAndOneRelease) {
       {"held", {1}, {1, 1}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    freshStart();
     for (int bits : c.events) driverSetButtons(bits);
     std::vector<int> reads;
     for (std::size_t i = 0; i < c.reads.size(); ++i) {
@@ -161,7 +161,7 @@ TEST_F(Mouse, ResetHidesThePointerUntilItIsShownAgain) {
 }
 
 TEST_F(Mouse, AHeldButtonIsReadAgainOnlyAfterThePressDelay) {
-  std::vector<ScriptStep> steps(20, ScriptStep{ScriptStep::move, 320, 100, ""});
+  std::vector<ScriptStep> steps(20, ScriptStep{.kind = ScriptStep::move, .x = 320, .y = 100});
   startScript(steps);
   setPressDelay(250);
   driverSetButtons(1);

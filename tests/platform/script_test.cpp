@@ -159,9 +159,58 @@ bool timedMessageRunsOut() {
 }
 
 TEST_F(Script, AWaitStepLetsATimedMessageRunOutAndHoldsBackTheNextStep) {
-  startScript(scriptSteps("wait 6\nkey A\n"));
-  EXPECT_TRUE(timedMessageRunsOut());
-  EXPECT_EQ(readkey(), 'A');
+  for (const char* wait : {"wait 6", "wait 7", "wait 86400"}) {
+    startScript(scriptSteps(std::string(wait) + "\nkey A\n"));
+    const long long start = virtualMilliseconds();
+    EXPECT_TRUE(timedMessageRunsOut()) << wait;
+    EXPECT_LT(virtualMilliseconds() - start, 7000) << wait << ": the seconds passed one by one";
+    EXPECT_FALSE(keypressed()) << wait << ": the key waits for the wait's end";
+    EXPECT_EQ(readkey(), 'A') << wait;
+    stopScript();
+  }
+}
+
+// Polls until a key arrives, and reads it; how many polls it took.
+long long pollsUntilAKey() {
+  long long polls = 1;
+  while (!keypressed()) ++polls;
+  readkey();
+  return polls;
+}
+
+TEST_F(Script, AWaitPassesInPollsIndependentOfItsLength) {
+  // A screen that only polls waits for input, not for the clock: each wait passes within
+  // a few polls, and the clock still moves on by all of it.
+  struct Case {
+    int waits, seconds;
+  };
+  for (const Case& c : {Case{1, 1}, Case{1, 86400}, Case{2000, 86400}}) {
+    std::string script;
+    for (int i = 0; i < c.waits; ++i) script += "wait " + std::to_string(c.seconds) + "\n";
+    setVirtualDate(1994, 3, 7);
+    startScript(scriptSteps(script + "key A\n"));
+    const long long start = virtualMilliseconds();
+    const long long polls = pollsUntilAKey();
+    EXPECT_LE(polls, 12LL * c.waits + 2) << c.waits << " x " << c.seconds;
+    const long long seconds = (1LL * c.waits * c.seconds);
+    // Within the day, the clock stands where the waits' whole days leave it, plus a
+    // millisecond a poll.
+    const long long moved = virtualMilliseconds() - start - 1000 * (seconds % 86400);
+    EXPECT_GE(moved, 0) << c.waits << " x " << c.seconds;
+    EXPECT_LE(moved, polls) << c.waits << " x " << c.seconds;
+    std::tm expected{};
+    expected.tm_year = 1994 - 1900;
+    expected.tm_mon = 3 - 1;
+    expected.tm_mday = 7 + int(seconds / 86400);
+    std::mktime(&expected);
+    int y = 0, m = 0, d = 0, dow = 0;
+    getdate(y, m, d, dow);
+    EXPECT_EQ(y * 10000 + m * 100 + d,
+              (expected.tm_year + 1900) * 10000 + (expected.tm_mon + 1) * 100 + expected.tm_mday)
+        << c.waits << " x " << c.seconds;
+    stopScript();
+  }
+  setVirtualDate(1994, 3, 7);
 }
 
 TEST_F(Script, AWaitAtTheEndRunsOutBeforeTheScriptEnds) {
@@ -312,8 +361,8 @@ TEST(ScriptFormat, ExtraWordsAreRefusedAndTrailingBlanksIgnoredByEveryStep) {
   std::string error;
   ASSERT_TRUE(parseScript("key A \ntext a b \n", steps, error));
   ASSERT_EQ(steps.size(), 5u);
-  EXPECT_EQ(steps[0].a, 'A');
-  EXPECT_EQ(steps[4].a, ' ');  // a text step keeps its blanks as keys
+  EXPECT_EQ(steps[0].code, 'A');
+  EXPECT_EQ(steps[4].code, ' ');  // a text step keeps its blanks as keys
 }
 
 TEST(ScriptFormat, ABadLineIsQuotedWithItsControlBytesEscaped) {
@@ -333,9 +382,9 @@ TEST(ScriptFormat, CommentsAndBlankLinesAreSkipped) {
   std::string error;
   ASSERT_TRUE(parseScript("# a comment\n\n  key 7\r\nclick 10 20 both\n", steps, error));
   ASSERT_EQ(steps.size(), 4u);
-  EXPECT_EQ(steps[0].a, '7');
+  EXPECT_EQ(steps[0].code, '7');
   EXPECT_EQ(steps[2].kind, ScriptStep::buttonDown);
-  EXPECT_EQ(steps[2].a, 3);
+  EXPECT_EQ(steps[2].code, 3);
 }
 
 TEST(RandomNumbers, StayInRangeAndZeroForZero) {

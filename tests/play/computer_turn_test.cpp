@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/mouse.h"
 #include "play/computer_fixture.h"
+#include "play/knock_decision.h"
+#include "play/take_or_draw.h"
 #include "settings/settings.h"
 #include "support/headless.h"
 
@@ -102,7 +104,7 @@ TEST_F(ComputerTurn, KnocksOnlyWithFewerThanSixUnmatchedCardsWithinTheLimit) {
       {"deadwood above the limit", fiveLeft, "7D", 9, true, 8, false},
   };
   for (const auto& c : cases) {
-    resetProgramState();
+    freshStart();
     computerHand = computerArranged(c.hand);
     setPlayerHand("KH QH JH 8C 8D 8H 6C 5D 4S 3D");  // 18 points, nothing to lay off
     setPile("5C TS");
@@ -141,7 +143,7 @@ TEST_F(ComputerTurn, GinIsSettledAfterTheDiscard) {
   // Gin needs no knock: also with knocking off and with a knock limit of 0.
   for (const auto& c : cases) {
     for (bool knockingOn : {true, false}) {
-      resetProgramState();
+      freshStart();
       computerHand = computerArranged(c.hand);
       setPlayerHand("KS QS JS 8C 8D 8H 6C 4H 3H 2C");  // 15 points
       setPile(c.pile);
@@ -211,7 +213,7 @@ TEST_F(ComputerTurn, FourArrangementsBySuitAlternateTheDeadwoodOrder) {
       {true, "KC", "9H 8H 7H 6H 5S 5H 5D QD JS 4C --", 'C'},
   };
   for (const auto& c : cases) {
-    resetProgramState();
+    freshStart();
     easyGame = true;
     sortByRank = c.sortByRank;
     computerHand = computerArranged("9H 8H 7H 5S 5H 5D KC QD JS 4C");

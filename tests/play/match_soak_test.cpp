@@ -39,15 +39,13 @@ SoakState* soak = nullptr;
 
 int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(soak->generator); }
 
-void push(ScriptStep::Kind kind, int a = 0, int b = 0) {
-  soak->pending.push_back({kind, a, b, ""});
-}
+void push(const ScriptStep& step) { soak->pending.push_back(step); }
 
 // The two coordinates drawn in this order, whatever order a compiler gives arguments.
 void moveSomewhere() {
   const int x = below(640);
   const int y = below(200);
-  push(ScriptStep::move, x, y);
+  push({.kind = ScriptStep::move, .x = x, .y = y});
 }
 
 // Places the screens answer to, so that random presses make progress.
@@ -70,18 +68,19 @@ void pressSomewhere() {
   const int y = spot.y1 + below(spot.y2 - spot.y1 + 1);
   // Quits come rarely, so that most matches are played out.
   if (x >= 550 && y >= 170 && below(10) != 0) x -= 300;
-  push(ScriptStep::move, x, y);
+  push({.kind = ScriptStep::move, .x = x, .y = y});
   static const int buttons[] = {1, 1, 1, 1, 1, 1, 2, 4, 3};  // left mostly; middle, both: hints
-  push(ScriptStep::buttonDown, buttons[below(9)]);
+  push({.kind = ScriptStep::buttonDown, .code = buttons[below(9)]});
   if (below(6) == 0) moveSomewhere();  // dragged away: cancels
-  push(ScriptStep::buttonUp);
+  push({.kind = ScriptStep::buttonUp});
 }
 
 void typeSomething() {
   static const char keys[] = "PPPDDDDD1234567890UUHHYYNNKQ0SX";
   char key = keys[below(int(sizeof keys) - 1)];
   if (key == 'Q' && below(10) != 0) key = 'D';
-  push(ScriptStep::key, below(8) == 0 ? key + 32 : key);  // lower case now and then
+  push({.kind = ScriptStep::key,
+        .code = below(8) == 0 ? key + 32 : key});  // lower case now and then
   moveSomewhere();
 }
 

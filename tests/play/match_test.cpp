@@ -84,6 +84,29 @@ TEST_F(Match, TheDealGivesTenCardsEachAndTurnsUpTheTwentyFirst) {
   EXPECT_TRUE(framebuffer() == dealt);
 }
 
+TEST_F(Match, ADealForgetsAHintTheLastHandLeftOpen) {
+  // A pick hint and then a quit leave hintMode set; the next deal arranges the hand
+  // as any deal does: by suit under SORT BY SUIT.
+  sortByRank = false;
+  for (unsigned seed : {3u, 7u, 11u}) {
+    hintMode = true;
+    seedRandom(seed);
+    startScript({}, seed);
+    dealHand();
+    stopScript();
+    EXPECT_FALSE(hintMode) << seed;
+    Hand bySuit = playerHand, byRank = playerHand;
+    arrangeHand(bySuit);
+    hintMode = true;
+    arrangeHand(byRank);
+    hintMode = false;
+    for (int k = 1; k <= 10; ++k) {
+      EXPECT_TRUE(sameCard(playerHand[k], bySuit[k])) << "seed " << seed << ", slot " << k;
+    }
+    EXPECT_FALSE(notation::textOf(bySuit) == notation::textOf(byRank)) << "seed " << seed;
+  }
+}
+
 struct StatsCase {
   const char* shows;
   StatsNumbers before;
@@ -289,8 +312,16 @@ struct SimplePlayer {
 };
 SimplePlayer* simple = nullptr;
 
+// Far more steps than a match of the simple player takes (some 80): a match that goes
+// on hangs, and the player stops, which ends the script.
+constexpr int simpleStepsLimit = 2000;
+
 void nextSimpleStep() {
   const int n = simple->step++;
+  if (n >= simpleStepsLimit) {
+    if (n == simpleStepsLimit) ADD_FAILURE() << "the match still went on in hand " << handNumber;
+    return;
+  }
   std::string key = n % 4 == 0 ? "D" : n % 4 == 2 ? "N" : "";
   if (simple->quitInHand > 0 && handNumber >= simple->quitInHand && n % 4 == 0) key = "Q";
   if (simple->quitInHand > 0 && handNumber >= simple->quitInHand && n % 4 == 2) key = "Y";
@@ -303,8 +334,8 @@ void nextSimpleStep() {
 
 class WholeMatch : public Match {
  protected:
-  void SetUp() override {
-    Match::SetUp();
+  void freshStart() override {
+    Match::freshStart();
     simple = &player;
     scriptRunsDry = nextSimpleStep;
   }

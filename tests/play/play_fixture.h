@@ -21,8 +21,8 @@
 
 class PlayTest : public TableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
+  void freshStart() override {
+    TableTest::freshStart();
     savePath = dir.dosPath();
     playerName = "ANNA";
     scoreLimit = 100;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "cards/stock.h"
+#include "play/discard_choice.h"
+#include "play/unmatched.h"
 #include "play_fixture.h"
 #include "support/program_match.h"
 #include "table/score_panel.h"
@@ -24,8 +26,8 @@ constexpr const char* computerCards = "KH QD JS 9C 8D 7S 6C 4D 2S QC";
 
 class Turn : public PlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
+  void freshStart() override {
+    PlayTest::freshStart();
     knocking = true;
   }
   // Runs playTurns under the script; the script runs out while the turn still polls.
@@ -214,10 +216,13 @@ TEST_F(Turn, TheDrawnCardGoesOnThePileByEachOfItsBoxes) {
     setTable(knockHand, computerCards, "5H");
     knockLimit = 0;
     holdDrawnCard("QS", false);
+    const std::vector<int> marks = pixels(0, 121, 319, 123);
     EXPECT_TRUE(runUnder(std::string("move 10 10\n") + script, discardPhase)) << script;
     EXPECT_EQ(pileTop(), "QS") << script;
     EXPECT_EQ(discardCount, 2) << script;
     EXPECT_EQ(countPixels(240, 63, 268, 63, white), 29) << script << ": pile frame restored";
+    // No hint was shown: the meld marks over the hand, slot 1's too, stay as they were.
+    EXPECT_EQ(pixels(0, 121, 319, 123), marks) << script;
   }
 }
 
@@ -252,7 +257,7 @@ TEST_F(Turn, TheKnockOfferComesOnlyWithinTheLimit) {
     const std::string key = std::to_string(slotOf("KC") % 10);
     ASSERT_TRUE(
         runUnder("move 10 10\nkey " + key + "\nmove 10 10\nkey P\nmove 10 10\n", discardPhase));
-    EXPECT_EQ(playerDeadwood(), 7);
+    EXPECT_EQ(unmatchedPoints(playerHand), 7);
     EXPECT_EQ(playToGin, c.offered || c.playToGin) << "limit " << c.limit;
     EXPECT_FALSE(returnToTitle);
   }
@@ -377,6 +382,25 @@ TEST_F(Turn, ThePickHintMarksThePileOrTheStockAndChangesNothing) {
       EXPECT_EQ(dealtCount, dealt);
     }
   }
+}
+
+TEST_F(Turn, APickHintLastsUntilTheDiscardPhaseBegins) {
+  // Under SORT BY SUIT the discard arranges the hand by suit, as without the hint, and
+  // the computer's turn that follows plays EASY GAME.
+  sortByRank = false;
+  easyGame = true;
+  setTable(knockHand, computerCards, "4S QS");
+  knockLimit = 0;
+  playUnder("move 10 10\nkey H\nmove 10 10\nkey D\nmove 10 10\nkey 0\nmove 10 10\n");
+  ASSERT_EQ(discardCount, 4) << "the player and the computer discarded";
+  EXPECT_FALSE(hintMode);
+  Hand bySuit = playerHand, byRank = playerHand;
+  arrangeHand(bySuit);
+  hintMode = true;
+  arrangeHand(byRank);
+  hintMode = false;
+  EXPECT_EQ(textOf(playerHand), textOf(bySuit));
+  EXPECT_NE(textOf(bySuit), textOf(byRank)) << "the hand shows the difference";
 }
 
 TEST_F(Turn, TheDiscardHintMarksACardAndTheDrawnCardsChoiceErasesIt) {

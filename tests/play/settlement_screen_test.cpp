@@ -13,7 +13,9 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
-#include "play/settlement.h"
+#include "play/end_of_hand.h"
+#include "play/gin_settlement.h"
+#include "play/knock_settlement.h"
 #include "settings/settings.h"
 #include "support/script_run.h"
 #include "table/layout.h"
@@ -59,8 +61,8 @@ std::vector<int> computerRow() { return pixels(0, 7, 319, 54); }
 
 class SettlementScreen : public TableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
+  void freshStart() override {
+    TableTest::freshStart();
     playerName = "ANNA";
     scoreLimit = 100;
     handNumber = 3;
@@ -154,7 +156,7 @@ TEST_F(SettlementScreen, KnockDialogReadsTheCountsAndTheWinner) {
        1},
   };
   for (const KnockDialogCase& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     undercutBonus = c.bonus;
     deal(c.player, c.computer);
     EXPECT_FALSE(runUnder("", [&] { knockSettlement(c.knocker); })) << c.shows;
@@ -168,7 +170,7 @@ TEST_F(SettlementScreen, KnockDialogReadsTheCountsAndTheWinner) {
 
 TEST_F(SettlementScreen, TheDefendersLaidOffCardsKeepTheirMark) {
   for (int knocker : {1, 2}) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     const char* knockerCards = "7H 6H 5H 8S 8D 8C 4S 3D 2C AD";
     const char* defenderCards = "KS KD KC 9H 8H QC JD 5C 4D 2S";
     deal(knocker == 1 ? knockerCards : defenderCards, knocker == 1 ? defenderCards : knockerCards);
@@ -210,7 +212,7 @@ TEST_F(SettlementScreen, GinDialogNamesTheWinnerAndThePoints) {
        "48 POINTS", 48, 0},
   };
   for (const GinCase& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     playerName = c.name;
     ginBonus = c.bonus;
     oklahoma = c.oklahomaSpades;
@@ -229,16 +231,22 @@ TEST_F(SettlementScreen, GinDialogNamesTheWinnerAndThePoints) {
 }
 
 TEST_F(SettlementScreen, ScorePanelShowsTheNewScores) {
-  playerScore = 5;
-  computerScore = 97;
-  drawScorePanel(playerName, playerScore, computerScore, handNumber, scoreLimit, frameColour,
-                 highlightColour);
-  deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");
-  EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
-  const std::vector<int> shown = panelArea();
-  cleardevice();
-  drawScorePanel("ANNA", 28, 97, 3, 100, frameColour, highlightColour);
-  EXPECT_EQ(shown, panelArea());
+  // Up to 50 cards out the hand ended by a settlement, not by the stock: the scores are
+  // shown, not END OF DECK.
+  for (int dealt : {30, 50}) {
+    freshStart();
+    dealtCount = dealt;
+    playerScore = 5;
+    computerScore = 97;
+    drawScorePanel(playerName, playerScore, computerScore, handNumber, scoreLimit, frameColour,
+                   highlightColour);
+    deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");
+    EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
+    const std::vector<int> shown = panelArea();
+    cleardevice();
+    drawScorePanel("ANNA", 28, 97, 3, 100, frameColour, highlightColour);
+    EXPECT_EQ(shown, panelArea()) << dealt << " cards out";
+  }
 }
 
 TEST_F(SettlementScreen, DeadStockShowsTheNoticeAndLeavesTheScores) {
@@ -281,22 +289,29 @@ TEST_F(SettlementScreen, RevealedHandIsGroupedBySuitOnlyUnderSortBySuit) {
       {false, "KS KD KC 2S 9H 8H JD 4D QC 5C", "3330220000"},
       {true, "KS KD KC QC JD 9H 8H 5C 4D 2S", "3330022000"},
   };
+  // The deal leaves the owner mark at 'C'; the player's own discard, which arranges only
+  // the player's hand, leaves it where the computer's turn put it, 'P' as often as not.
   for (const auto& c : cases) {
-    SetUp();  // each case from the start state
-    sortByRank = c.sortByRank;
-    deal("7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "KS KD KC 9H 8H QC JD 5C 4D 2S");
-    // The computer's deadwood lies in rank order as its own arrangement left it.
-    ASSERT_EQ(textOf(computerHand, 10), "KS KD KC QC JD 9H 8H 5C 4D 2S");
-    EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
-    EXPECT_EQ(textOf(computerHand, 10), c.order) << "sort by rank " << c.sortByRank;
-    EXPECT_EQ(tagsOf(computerHand, 10), c.tags) << "sort by rank " << c.sortByRank;
-    EXPECT_EQ(ownerMark, c.sortByRank ? 'C' : 'P') << "sort by rank " << c.sortByRank;
-    const std::vector<int> shown = computerRow();
-    cleardevice();
-    computerHand = notation::handFrom(c.order);
-    for (int k = 1; k <= 10; ++k) computerHand[k].meldTag = c.tags[k - 1] - '0';
-    drawComputerFaces();
-    EXPECT_EQ(shown, computerRow()) << "sort by rank " << c.sortByRank;
+    for (char mark : {'C', 'P'}) {
+      SCOPED_TRACE(std::string("sort by rank ") + (c.sortByRank ? "on" : "off") + ", owner mark " +
+                   mark);
+      freshStart();  // each case from the start state
+      sortByRank = c.sortByRank;
+      deal("7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "KS KD KC 9H 8H QC JD 5C 4D 2S");
+      // The computer's deadwood lies in rank order as its own arrangement left it.
+      ASSERT_EQ(textOf(computerHand, 10), "KS KD KC QC JD 9H 8H 5C 4D 2S");
+      ownerMark = mark;
+      EXPECT_FALSE(runUnder("", [] { knockSettlement(1); }));
+      EXPECT_EQ(textOf(computerHand, 10), c.order);
+      EXPECT_EQ(tagsOf(computerHand, 10), c.tags);
+      EXPECT_EQ(ownerMark, c.sortByRank ? mark : 'P');
+      const std::vector<int> shown = computerRow();
+      cleardevice();
+      computerHand = notation::handFrom(c.order);
+      for (int k = 1; k <= 10; ++k) computerHand[k].meldTag = c.tags[k - 1] - '0';
+      drawComputerFaces();
+      EXPECT_EQ(shown, computerRow());
+    }
   }
 }
 
@@ -322,7 +337,7 @@ TEST_F(SettlementScreen, PromptNamesTheMouseButtonOrTheKey) {
       {false, "PRESS ANY KEY TO CONTINUE.", 95},
   };
   for (const auto& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     startMouse(c.mouse);
     deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");
     EXPECT_FALSE(runUnder("", [] { endOfHand(); }));
@@ -367,7 +382,7 @@ TEST_F(SettlementScreen, AnyKeyOrAnyButtonEndsTheWait) {
       {"click 320 100", false, false, false},
   };
   for (const auto& c : cases) {
-    SetUp();  // each case from the start state
+    freshStart();  // each case from the start state
     startMouse(c.mouse);
     noKeyboard = c.noKeyboard;
     deal("9H 8H 7H KS KD KC 3C 2S AD AS", "QS QH QD QC 6H 9S 8D 7C 4C 2D");

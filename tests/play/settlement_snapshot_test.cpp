@@ -9,7 +9,9 @@
 #include "cards/stock.h"
 #include "platform/graphics.h"
 #include "platform/script.h"
-#include "play/settlement.h"
+#include "play/end_of_hand.h"
+#include "play/gin_settlement.h"
+#include "play/knock_settlement.h"
 #include "support/temp_dir.h"
 #include "table/table_fixture.h"
 
@@ -17,8 +19,8 @@ namespace {
 
 class SettlementSnapshot : public TableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
+  void freshStart() override {
+    TableTest::freshStart();
     playerName = "ANNA";
     playerScore = 12;
     computerScore = 73;

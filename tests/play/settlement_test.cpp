@@ -1,11 +1,12 @@
-#include "play/settlement.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cards/card_notation.h"
 #include "cards/melds.h"
+#include "play/end_of_hand.h"
+#include "play/gin_settlement.h"
+#include "play/knock_settlement.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/table_fixture.h"
@@ -68,6 +69,11 @@ TEST_F(Settlement, LaysOffTheDefendersDeadwoodOnTheKnockersMelds) {
        "KS KD KC TC 6C 6S 4H 3D 2S QH", "3330000000", "3332200000"},
       {"the defender's melds are not broken up", "7H 6H 5H 8S 8D 8C 4S 3D 2C AD", "1113330000",
        "4H 3H 2H 8H KC QC JD 3S 2S AC", "1110000000", "1112000000"},
+      {"2C below 5C 4C 3C, a run that ends in slot 9", "KS KD KC 8S 8D 8C 5C 4C 3C 9H",
+       "3333331110", "QH QD QC JS 2C 9D 7D 6D 4S AH", "3330000000", "3330200000"},
+      {"the same run ending in slot 10 takes nothing below it: 2C stays",
+       "KS KD KC 8S 8D 8C 9H 5C 4C 3C", "3333330111", "QH QD QC JS 2C 9D 7D 6D 4S AH", "3330000000",
+       "3330000000"},
       {"a defender without deadwood lays off nothing", "7H 6H 5H 8S 8D 8C 4S 3D 2C AD",
        "1113330000", "9H 9S 9C 4H 3H 2H TS JS QS KS", "3331111111", "3331111111"},
   };

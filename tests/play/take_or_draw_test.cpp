@@ -1,3 +1,5 @@
+#include "play/take_or_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +12,10 @@
 #include "platform/mouse.h"
 #include "play/computer_fixture.h"
 #include "play/computer_turn.h"
+#include "play/knock_decision.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 #include "support/headless.h"
-#include "table/choices.h"
 
 namespace {
 

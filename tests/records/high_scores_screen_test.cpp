@@ -14,11 +14,11 @@
 #include "platform/script.h"
 #include "records/high_scores.h"
 #include "records/scramble.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"
 #include "support/screen_check.h"
 #include "support/temp_dir.h"
-#include "table/choices.h"
 #include "table/layout.h"
 
 namespace {
@@ -103,8 +103,8 @@ class HighScoresScreen : public GameTest {
  protected:
   TempDir dir;
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     savePath = dir.dosPath();
   }
 
@@ -129,7 +129,7 @@ TEST_F(HighScoresScreen, ListsNoneFiveOrTwentyEntriesWithTheLineAndPromptBelow) 
   };
   for (const Case& c : {Case{0, 28, 31}, Case{5, 68, 71}, Case{20, 188, 191}}) {
     SCOPED_TRACE(c.entries);
-    SetUp();
+    freshStart();
     std::vector<std::string> list = entries(c.entries);
     if (c.entries > 0) {
       std::vector<std::string> file = list;
@@ -154,7 +154,7 @@ TEST_F(HighScoresScreen, FileWithoutRealEntriesShowsNoList) {
   for (const std::string& bytes :
        {std::string(), storedList(std::vector<std::string>(20, fillerEntry)),
         std::string(20, 'x')}) {
-    SetUp();
+    freshStart();
     writeList(bytes);
     EXPECT_EQ(waitingScreen(), expectedScreen({}, 28, 31));
   }
@@ -189,7 +189,7 @@ TEST_F(HighScoresScreen, DamagedFileDrawsWhatItHoldsWithoutEndingTheProgram) {
   for (std::size_t size : {std::size_t(1), std::size_t(34), std::size_t(36), std::size_t(699),
                            std::size_t(700), std::size_t(1000)}) {
     SCOPED_TRACE(size);
-    SetUp();
+    freshStart();
     std::string bytes(size, '\0');
     for (char& byte : bytes) byte = char(random() % 256);
     writeList(bytes);
@@ -236,7 +236,7 @@ TEST_F(HighScoresScreen, AnyKeyOrButtonEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    SetUp();
+    freshStart();
     writeList(storedList(entries(3)));
     noKeyboard = c.noKeyboard;
     EXPECT_EQ(runScreen(c.script), c.ends);

@@ -51,8 +51,8 @@ class HighScoreFile : public GameTest {
   TempDir dir;
   std::string scr = dir.file("CARDOMAT.SCR");
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     savePath = dir.dosPath();
     playerName = "QUIX";
     scoreLimit = 100;

@@ -48,8 +48,8 @@ class StatisticsScreen : public GameTest {
  protected:
   TempDir dir;
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     playerName = "ANNA";
     gamesPlayed = 20;
     gamesWon = 11;
@@ -185,7 +185,7 @@ TEST_F(StatisticsScreen, MainMenuLeavesByKeyEnterOrAnyButton) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    SetUp();
+    freshStart();
     EXPECT_EQ(runScreen(c.script), c.leaves);
     const std::vector<uint8_t> picture = framebuffer();
     if (c.leaves) {

@@ -59,8 +59,8 @@ class StatisticsFile : public GameTest {
   std::string& loadedName = loadedStatsName;
   StatsNumbers loaded{-1, -1, -1, -1, -1, -1};
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     savePath = dir.dosPath();
     loadedStatsName = "BEFORE";
     avgScoreWhole = avgScoreTenths = gamesPlayed = gamesWon = gamesLost = handsPlayed = -1;
@@ -199,7 +199,8 @@ TEST_F(StatisticsFile, TwoPlayersAlternatingEachMoveToTheFront) {
 TEST_F(StatisticsFile, TwentyFirstNamePushesTheLastRecordOut) {
   std::vector<std::string> records;
   for (int i = 1; i <= 20; ++i)
-    records.push_back(record("N" + std::to_string(i), i, 0, i, 0, 0, i));
+    // append, not "N" + ...: g++ 12 warns wrongly of overlap on the latter at -O3
+    records.push_back(record(std::string("N").append(std::to_string(i)), i, 0, i, 0, 0, i));
   writeFileBytes(sta, storedFile(records));
   save("NEW", {1, 2, 3, 4, 5, 6});
   std::vector<std::string> expected{record("NEW", 1, 2, 3, 4, 5, 6)};
@@ -323,7 +324,8 @@ TEST_F(StatisticsFile, ZeroLengthFileHoldsNoRecords) {
 TEST_F(StatisticsFile, FileOfMoreThanTwentyRecordsKeepsItsFirstTwenty) {
   std::vector<std::string> records;
   for (int i = 1; i <= 25; ++i)
-    records.push_back(record("N" + std::to_string(i), i, 0, i, 0, 0, i));
+    // append, not "N" + ...: g++ 12 warns wrongly of overlap on the latter at -O3
+    records.push_back(record(std::string("N").append(std::to_string(i)), i, 0, i, 0, 0, i));
   writeFileBytes(sta, storedFile(records));
   load("N20");
   expectLoaded({20, 0, 20, 0, 0, 20});
@@ -527,7 +529,7 @@ TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& target : {std::string("/dev/null"), fifo, dir.file("nothing")}) {
-    SetUp();
+    freshStart();
     std::filesystem::remove(sta);
     ASSERT_EQ(symlink(target.c_str(), sta.c_str()), 0);
     load("QUIX");

@@ -42,7 +42,7 @@ inline std::string deepDirectory(const std::string& base, std::size_t length) {
     const std::size_t remaining = length - dir.size();
     std::size_t part = std::min<std::size_t>(200, remaining - 1);
     if (remaining - part - 1 == 1) --part;  // never leave room for a lone "/"
-    dir += "/" + std::string(part, 'd');
+    dir.append("/").append(part, 'd');
     std::filesystem::create_directory(dir);
   }
   return dir;

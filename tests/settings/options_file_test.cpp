@@ -30,8 +30,8 @@ class OptionsFile : public GameTest {
   TempDir dir;
   std::string cfg = dir.file("CARDOMAT.CFG");
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     sortByRank = false;
     bigCards = true;
     oklahoma = true;
@@ -46,7 +46,7 @@ class OptionsFile : public GameTest {
 TEST_F(OptionsFile, MissingFileGivesDefaultsAndFreshFileWhateverTheCommandLineSaid) {
   for (bool mouse : {true, false}) {
     SCOPED_TRACE(mouse ? "mouse" : "no mouse");
-    SetUp();
+    freshStart();
     std::filesystem::remove(cfg);
     mousePresent = mouse;
     playerName = "QUIX";
@@ -90,7 +90,7 @@ TEST_F(OptionsFile, WellFormedLineSetsTheSettingsAndStaysUntouched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    SetUp();
+    freshStart();
     const std::string file = c.line + "\r\n";
     writeFileBytes(cfg, file);
     playerName = c.commandName;
@@ -112,7 +112,7 @@ TEST_F(OptionsFile, WellFormedLineSetsTheSettingsAndStaysUntouched) {
 
 TEST_F(OptionsFile, LineEndsAreCrLfOrLfOrACrAtTheEndOfTheFile) {
   for (const char* end : {"\n", "\r\n", "\r", "\r\x1a"}) {
-    SetUp();
+    freshStart();
     const std::string file = std::string("ANNA    250TFTFT155") + end;
     writeFileBytes(cfg, file);
     loadSettings();
@@ -154,7 +154,7 @@ TEST_F(OptionsFile, MalformedLineOfAnyLengthIsReplacedByFreshFile) {
   for (const std::string& line : lines) {
     for (bool mouse : {true, false}) {
       SCOPED_TRACE(line + (mouse ? " mouse" : " no mouse"));
-      SetUp();
+      freshStart();
       writeFileBytes(cfg, line + "\r\n");
       mousePresent = mouse;
       playerName = "ANNA";
@@ -179,7 +179,7 @@ TEST_F(OptionsFile, MalformedLineOfAnyLengthIsReplacedByFreshFile) {
 TEST_F(OptionsFile, EmptyOrBinaryFileIsReplacedByFreshFile) {
   for (const std::string& bytes : {std::string(), std::string("\r\n"), std::string("\x1A"),
                                    std::string("\0\xff\x80QUIX\r\r\n\n", 11)}) {
-    SetUp();
+    freshStart();
     writeFileBytes(cfg, bytes);
     loadSettings();
     EXPECT_EQ(playerName, "PLAYER");
@@ -282,7 +282,7 @@ TEST_F(OptionsFile, UnwritableSaveDirectoryKeepsTheDefaults) {
   std::filesystem::create_directories(dir.path() + "/asdir/CARDOMAT.CFG");
   for (const std::string& path : {missing, directoryInstead}) {
     SCOPED_TRACE(path);
-    SetUp();
+    freshStart();
     savePath = path;
     playerName = "ANNA";
     loadSettings();

@@ -50,8 +50,8 @@ class OptionsMenu : public GameTest {
  protected:
   TempDir dir;
 
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     savePath = dir.dosPath();
     playerName = "ANNA";
     scoreLimit = 100;
@@ -107,7 +107,7 @@ TEST_F(OptionsMenu, EveryEntryChangesItsSettingByKeyOrPress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    SetUp();
+    freshStart();
     EXPECT_TRUE(runMenu(std::string(c.script) + "\nkey m"));
     EXPECT_EQ(optionsLine(), c.line);
   }
@@ -119,7 +119,7 @@ TEST_F(OptionsMenu, ChangedValueIsDrawnAsAFreshMenuDrawsIt) {
                            "key p", "key r", "key r\nkey r", "key k\nkey k"};
   for (const char* script : scripts) {
     SCOPED_TRACE(script);
-    SetUp();
+    freshStart();
     EXPECT_FALSE(runMenu(script));
     const std::vector<uint8_t> changed = framebuffer();
     EXPECT_EQ(changed, freshMenu());
@@ -149,7 +149,7 @@ TEST_F(OptionsMenu, ScoreLimitStepsByFiftyAndWrapsAtZeroAndFiveHundred) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    SetUp();
+    freshStart();
     scoreLimit = c.start;
     EXPECT_FALSE(runMenu(c.script));
     EXPECT_EQ(scoreLimit, c.limit);
@@ -167,7 +167,7 @@ TEST_F(OptionsMenu, MiddleOrBothButtonsChooseOnlyMainMenu) {
   for (const char* button : {"middle", "both"}) {
     for (const char* place : places) {
       SCOPED_TRACE(std::string(button) + " at " + place);
-      SetUp();
+      freshStart();
       const std::string line = optionsLine();
       EXPECT_FALSE(runMenu("move " + std::string(place) + "\ndown " + button + "\nmove " + place +
                            "\nup\nmove 10 10"));
@@ -175,7 +175,7 @@ TEST_F(OptionsMenu, MiddleOrBothButtonsChooseOnlyMainMenu) {
       EXPECT_EQ(playerName, "ANNA");
       EXPECT_FALSE(dir.exists("CARDOMAT.CFG"));
     }
-    SetUp();
+    freshStart();
     EXPECT_TRUE(runMenu("click " + std::string(mainMenuAt) + " " + button));
   }
 }
@@ -200,7 +200,7 @@ TEST_F(OptionsMenu, MainMenuLeavesByKeyOrAnyButtonWithTheScreenCleared) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    SetUp();
+    freshStart();
     EXPECT_EQ(runMenu(c.script), c.leaves);
     const std::vector<uint8_t> picture = framebuffer();
     if (c.leaves) {
@@ -228,7 +228,8 @@ TEST_F(OptionsMenu, NameEditorTakesUpToEightAllowedCharactersAsTyped) {
       {"text abcdefgh\nkey backspace\ntext Z\nkey enter", "abcdefgZ"},
       {"key backspace\ntext a\nkey enter", "a"},
       {"text a#b@c_d;e\nkey enter", "abcde"},
-      {"text !\"\nkey ,\ntext -./09:?\nkey enter", "!\",-./09"},
+      {"text !\"\nkey ,\ntext -./09\nkey enter", "!\",-./09"},
+      {"text :?;>+\nkey enter", ":?"},  // just past ":" and "?", and just below ","
       {"ext left\next f1\ntext a\next 13\nkey enter", "a"},  // both codes of an extended key
       {"key 200\nkey esc\nkey tab\ntext x\nkey enter", "x"},
       {"text ab\nclick 20 20", "ab"},  // a click anywhere ends it
@@ -238,7 +239,7 @@ TEST_F(OptionsMenu, NameEditorTakesUpToEightAllowedCharactersAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    SetUp();
+    freshStart();
     EXPECT_TRUE(runMenu("click " + std::string(nameAt) + "\n" + c.typed + "\nmove 0 0\nkey m"));
     EXPECT_EQ(playerName, c.name);
     EXPECT_EQ(optionsLine().substr(8), "100TFFFT155") << "nothing else changes";
@@ -253,10 +254,10 @@ TEST_F(OptionsMenu, NameEditorIsReachedByKeyAndDrawsTheNameInItsField) {
             textAlone(136, 64, 241, 82, SMALL_FONT, 6, highlightColour, 142, 65, "WWWWWWWW_"));
   EXPECT_TRUE(frameIntact(picture, boxes[1], highlightColour)) << "flashed while editing";
 
-  SetUp();
+  freshStart();
   EXPECT_TRUE(runMenu("key n\nmove 0 0\ntext Zed\nkey enter\nkey m"));
   EXPECT_EQ(playerName, "Zed");
-  SetUp();
+  freshStart();
   EXPECT_FALSE(runMenu("key n\nmove 0 0\ntext Zed\nkey enter"));
   playerName = "Zed";
   picture = framebuffer();
@@ -277,7 +278,7 @@ TEST_F(OptionsMenu, PointerCyclesTheShapeAtOnceWithAMouse) {
   };
   for (const Case& c : {Case{1, 2}, Case{6, 7}, Case{7, 1}, Case{0, 1}}) {
     SCOPED_TRACE(c.start);
-    SetUp();
+    freshStart();
     pointerShape = c.start;
     selectPointerShape(c.start);
     EXPECT_FALSE(runMenu("key p"));
@@ -298,7 +299,7 @@ TEST_F(OptionsMenu, PointerCyclesTheStoredNumberWithoutAMouse) {
   const Case cases[] = {{3, 0, 4, 0}, {7, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 0, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    SetUp();
+    freshStart();
     startWithoutMouse();
     const PointerShape driverShape = mouseDriver.shape;
     storedPointerShape = c.stored;
@@ -320,13 +321,13 @@ TEST_F(OptionsMenu, SaveOptionsWritesTheNineteenCharacterLine) {
               "\ntext Quix\nkey enter\nmove 0 0\nkey -\nkey o\nkey g\nclick 500 181\nkey m"));
   EXPECT_EQ(dir.read("CARDOMAT.CFG"), "Quix    050TTTFT105\r\n");
 
-  SetUp();
+  freshStart();
   bigCards = true;
   EXPECT_TRUE(runMenu("key s\nkey b\nkey m"));
   EXPECT_EQ(dir.read("CARDOMAT.CFG"), "ANNA    100TTFFT155\r\n") << "saved before the change";
   EXPECT_FALSE(bigCards) << "the change stays in memory";
 
-  SetUp();
+  freshStart();
   startWithoutMouse();
   pointerShape = 0;
   storedPointerShape = 3;

@@ -29,10 +29,10 @@ class CommandWords : public GameTest {
   }
 };
 
-TEST(CommandLineText, UpperCaseCopyChangesTheWordAndReturnsTheResult) {
-  std::string word = "NoDisk 1:\\a~z{";
-  EXPECT_EQ(upperCaseCopy(word), "NODISK 1:\\A~Z{");
-  EXPECT_EQ(word, "NODISK 1:\\A~Z{");
+TEST(CommandLineText, UpperCasedTurnsOnlyAToZAndLeavesTheWordAsTyped) {
+  const std::string word = "NoDisk 1:\\a~z{`";
+  EXPECT_EQ(upperCased(word), "NODISK 1:\\A~Z{`");
+  EXPECT_EQ(word, "NoDisk 1:\\a~z{`");
 }
 
 TEST(CommandLineText, LeftCharsOfAShortTextNeverEqualsALongerWord) {
@@ -106,7 +106,7 @@ TEST_F(CommandWords, WordsSetTheAdapterAndTheGameOptions) {
       {{"Gödel"}, true, detected, 1, "GöDEL", 0, false, false, false},
   };
   for (const WordsCase& c : cases) {
-    resetProgramState();
+    freshStart();
     mousePresent = c.mouse;
     read(c.words);
     std::string words;
@@ -123,7 +123,7 @@ TEST_F(CommandWords, WordsSetTheAdapterAndTheGameOptions) {
 
 TEST_F(CommandWords, DriveLettersNameNoDirectoryHereSoTheyAreDropped) {
   for (const char* word : {"C:\\games", "A:", "a:\\"}) {
-    resetProgramState();
+    freshStart();
     read({word});
     EXPECT_EQ(savePath, "") << word;
     EXPECT_EQ(playerName, "PLAYER") << word;
@@ -143,7 +143,7 @@ TEST_F(CommandWords, ASaveDirectoryKeepsItsLettersAndGetsItsSeparator) {
       {dos + "\\", dos + "\\"},
   };
   for (const auto& c : cases) {
-    resetProgramState();
+    freshStart();
     read({c.word});
     EXPECT_EQ(savePath, c.savePath) << c.word;
     EXPECT_EQ(playerName, "PLAYER") << c.word;
@@ -167,14 +167,14 @@ TEST_F(CommandWords, TheProbeRunsUnderNoDiskBeforeOrAfterTheDirectory) {
   const std::string missing = dir.file("missing");
   for (const auto& words :
        std::vector<std::vector<std::string>>{{"NODISK", missing}, {missing, "NODISK"}}) {
-    resetProgramState();
+    freshStart();
     read(words);
     EXPECT_EQ(savePath, "") << words[0];
     EXPECT_TRUE(noDisk);
   }
   for (const auto& words :
        std::vector<std::vector<std::string>>{{"NODISK", dir.path()}, {dir.path(), "NODISK"}}) {
-    resetProgramState();
+    freshStart();
     read(words);
     EXPECT_EQ(savePath, dir.path() + "\\") << words[0];
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the probe leaves no file";

@@ -20,9 +20,8 @@ namespace {
 class TitleMenu : public GameTest {
  protected:
   // No screen may touch the files of the current directory.
-  void SetUp() override { reset(); }
-  void reset() {
-    resetProgramState();
+  void freshStart() override {
+    GameTest::freshStart();
     noDisk = true;
   }
   void run(const std::string& script) {
@@ -120,7 +119,7 @@ TEST_F(TitleMenu, EveryHotKeyAndEnterOpenTheirScreenInAnyCase) {
       {"key enter", true, Screen::title},   {"key B", true, Screen::title},
   };
   for (const auto& c : cases) {
-    reset();
+    freshStart();
     noKeyboard = c.noKeyboard;
     runTo(std::string("move 40 20\n") + c.script + "\nwait 1\n", c.screen == Screen::highScores);
     EXPECT_STREQ(nameOf(shownScreen()), nameOf(c.screen))
@@ -147,7 +146,7 @@ TEST_F(TitleMenu, APressChoosesStrictlyInsideTheOpenRangesWithTheLeftOrRightButt
       {40, 20, "left", Screen::title},     {600, 150, "left", Screen::title},
   };
   for (const auto& c : cases) {
-    reset();
+    freshStart();
     runTo("move 40 20\n" + press(c.x, c.y, c.button), c.screen == Screen::highScores);
     EXPECT_STREQ(nameOf(shownScreen()), nameOf(c.screen)) << c.x << "," << c.y << " " << c.button;
   }
@@ -162,16 +161,16 @@ TEST_F(TitleMenu, WithNoKeyboardThePointerStillChooses) {
 TEST_F(TitleMenu, TheTitleIsDrawnAnewWhenAScreenOrTheMatchReturns) {
   for (const std::string& script : {"key o\nwait 1\n" + leaveByKey, "key s\nwait 1\n" + leaveByKey,
                                     "key b\nwait 1\n" + quitMatch}) {
-    reset();
+    freshStart();
     run("move 40 20\n" + script);
     EXPECT_EQ(shownScreen(), Screen::title) << script;
     EXPECT_TRUE(titleDrawnAnew()) << script;
   }
-  reset();
+  freshStart();
   runTo("move 40 20\nkey h\nwait 1\n" + leaveByKey, true);
   EXPECT_EQ(shownScreen(), Screen::title);
   EXPECT_TRUE(titleDrawnAnew());
-  reset();
+  freshStart();
   run("move 40 20\nkey h\nwait 1\n");
   EXPECT_EQ(shownScreen(), Screen::title) << "under NODISK the high scores show nothing";
   EXPECT_TRUE(titleDrawnAnew());
@@ -183,7 +182,7 @@ TEST_F(TitleMenu, GoStartsTheFirstMatchBeforeTheTitleIsDrawn) {
   EXPECT_EQ(shownScreen(), Screen::match);
   EXPECT_FALSE(skipIntro);
   EXPECT_FALSE(whiteRow(1, 319, 44)) << "no title drawn yet";
-  reset();
+  freshStart();
   skipIntro = true;
   run("wait 1\n" + quitMatch);
   EXPECT_EQ(shownScreen(), Screen::title);
@@ -199,7 +198,7 @@ TEST_F(TitleMenu, BeginGameAfterAGoMatchStartsFromNoScoreAndNoHand) {
   EXPECT_EQ(shownScreen(), Screen::match);
   EXPECT_EQ(handNumber, 1);
   EXPECT_FALSE(quitRequested);
-  reset();
+  freshStart();
   scoreLimit = 100;
   skipIntro = true;
   run("wait 1\n" + quitMatch + "key b\nwait 1\n" + quitMatch);
@@ -218,7 +217,7 @@ TEST_F(TitleMenu, APressReleasedOutsideItsBoxChangesNothingButTheFlash) {
   EXPECT_TRUE(optionsFrameIn(frameColour));
   EXPECT_FALSE(titleDrawnAnew());
   EXPECT_TRUE(driverPointerShown());
-  reset();
+  freshStart();
   run("move 320 115\ndown\nwait 1\nmove 400 125\nwait 1\nup\nwait 1\n");
   EXPECT_EQ(shownScreen(), Screen::options) << "released on the edge of its HitBox";
 }
@@ -234,7 +233,7 @@ TEST_F(TitleMenu, TheStatisticsAreLoadedAfterTheOptionsOnlyWhenTheNameDiffers) {
                {"h", "", false},
                {"s", "", false}};
   for (const auto& c : cases) {
-    reset();
+    freshStart();
     TempDir dir;
     savePath = dir.dosPath();
     noDisk = false;

@@ -16,53 +16,34 @@
 #include "platform/mouse.h"
 #include "platform/script.h"
 #include "records/statistics.h"
+#include "screen/input.h"
 #include "settings/settings.h"
 #include "start/start_values.h"
 #include "support/headless.h"
 #include "table/card_drawing.h"
-#include "table/choices.h"
 
-// Puts every program-wide value back to where the program starts.
+// Puts the program back to where it starts: its platform services started as the program
+// starts them, with graphics open headless, and the start values of everything the game
+// keeps.
 inline void resetProgramState() {
-  stopScript();
+  resetScript();
   scriptEndThrows = true;
-  scriptRunsDry = nullptr;
-  finalSnapshotPath.clear();
-  setVirtualDate(1994, 3, 7);
   unsetenv("CARDOMAT_MOUSE");
   openHeadlessGraphics();
   startMouseModule();
   driverSetButtons(0);
   buttonState = 0;
   clearKeyBuffer();
-
-  applyDefaultSettings();  // the settings' own start, which the start values then change
-  pointerShape = 1;
   setStartValues();
   connectLayers();
-  hintMode = false;
-  HitBox = {0, 639, 0, 199};
-  pointerX = pointerY = 0;
-
-  playerHand = computerHand = Hand{};
-  discardPile = DiscardPile{};
-  discardCount = 0;
-  drawnCard = Card{};
-  fromStock = false;
-  knockLimit = 0;
-  computerTurns = 0;
-  playerScore = computerScore = highScorePlace = 0;
-  for (auto& rank : dealtCards) {
-    for (int& flag : rank) flag = 0;
-  }
-  dealtCount = 0;
-
-  avgScoreWhole = avgScoreTenths = gamesPlayed = gamesWon = gamesLost = handsPlayed = 0;
-  loadedStatsName.clear();
 }
 
+// Every test starts from freshStart, and a test that runs its cases from the start
+// state calls it again before each. A fixture that adds to the start overrides it.
 class GameTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetProgramState(); }
+  virtual void freshStart() { resetProgramState(); }
+
+  void SetUp() override { freshStart(); }
   void TearDown() override { resetProgramState(); }
 };

@@ -101,8 +101,8 @@ inline std::string neverKeeping(int cycles, const std::string& shots) {
 
 class ProgramMatch : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     buildSuitPictures();
   }
 

@@ -27,8 +27,8 @@ inline std::vector<int> pixels(int x1, int y1, int x2, int y2) {
 
 class TableTest : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
+  void freshStart() override {
+    GameTest::freshStart();
     buildSuitPictures();
   }
 

@@ -2,7 +2,8 @@
 // the player's pointer, buttons and keys. The picture is four known quadrants
 // so that a screenshot shows where the screen landed.
 //
-//   window_probe [seconds]    ends by itself after seconds (default 60) with status 3
+//   window_probe [seconds]    ends by itself after seconds (default 60) with status 3;
+//                             the key j puts the pointer at (400, 150)
 //   window_probe timed N      runs N timed messages of two clock seconds, as the screens
 //                             count them, and prints how late each ended after its second
 //   window_probe checks N MS  polls as a screen does with N choices on a slow machine: one
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     reportPointer(lastX, lastY, lastButtons);
-    if (keypressed())
-      std::cout << "key " << int(static_cast<unsigned char>(readkey())) << std::endl;
+    if (!keypressed()) continue;
+    const char key = readkey();
+    std::cout << "key " << int(static_cast<unsigned char>(key)) << std::endl;
+    if (key == 'j') setPointerPosition(400, 150);  // as the screens put the pointer on an entry
   }
   std::cout << "timeout" << std::endl;
   closegraph();

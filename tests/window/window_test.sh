@@ -77,16 +77,7 @@ geometry() {
   xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p'
 }
 
-expect_geometry() {
-  local want=$1 tries=0 got
-  while [ $tries -lt 30 ]; do
-    got=$(geometry)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "window geometry $got, expected $want"
-}
+expect_geometry() { expect_output "$1" "window geometry" geometry; }
 
 "$probe" 60 >"$out" 2>"$work/err" &
 pid=$!
@@ -110,6 +101,42 @@ expect_line "pointer 200 60 0"
 expect_colour 305 241 "$white" "pointer body"
 expect_colour 314 254 "$black" "pointer outline"
 expect_colour 330 241 "$cyan" "screen beside the pointer"
+
+# Out of the window the arrow is not drawn, neither where it was nor at the edge
+# where the pointer left (unit 0, 0); back in, it is.
+xdotool mousemove 5 5
+expect_line "pointer 0 0 0"
+expect_colour 305 241 "$cyan" "where the arrow was, the pointer out of the window"
+expect_colour 5 25 "$cyan" "at the window's corner, the pointer out of the window"
+xdotool mousemove --window "$wid" 300 216
+expect_line "pointer 200 60 0"
+expect_colour 305 241 "$white" "pointer body, the pointer back in the window"
+
+# The program's jump moves the player's pointer along: to unit (400, 150), the
+# middle of window pixels 600..601 and 540..543, and a move goes on from there.
+window_x=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9]*\),.*/\1/p')
+window_y=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: [0-9]*,\([0-9]*\).*/\1/p')
+mouse_at() { xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'; }
+xdotool key j
+expect_line "key 106"
+expect_line "pointer 400 150 0"
+[ "$(mouse_at)" = "$((window_x + 600)) $((window_y + 541))" ] ||
+  fail "after the jump the mouse is at $(mouse_at), not at the window's 600,541"
+xdotool mousemove_relative 2 0
+expect_line "pointer 401 150 0"
+# Without the focus the jump moves the arrow alone.
+xdotool mousemove --window "$wid" 300 216
+expect_line "pointer 200 60 0"
+"$xwindow" unfocus
+xdotool key --window "$wid" j
+expect_line "key 106"
+expect_line "pointer 400 150 0"
+sleep 0.3
+[ "$(mouse_at)" = "$((window_x + 300)) $((window_y + 216))" ] ||
+  fail "without the focus the jump moved the mouse to $(mouse_at)"
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window takes no focus again"
+xdotool mousemove --window "$wid" 301 216 mousemove --window "$wid" 300 216
+expect_line "pointer 200 60 0"
 
 # Buttons: left 1, right 2, middle 3, left and right together 4.
 xdotool mousedown 1

@@ -94,6 +94,7 @@ prepare_window_run() {
   work=$(mktemp -d)
   failures=0
   pid=
+  helpers=  # other processes a script starts (a window manager, a server): ended at exit
   trap end_window_run EXIT
 }
 
@@ -106,7 +107,10 @@ use_leak_suppressions() {
 }
 
 end_window_run() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  local helper
+  for helper in $pid $helpers; do
+    kill -0 "$helper" 2>/dev/null && kill "$helper"
+  done
   rm -rf "$work"
 }
 
@@ -127,6 +131,20 @@ await_end() {
   wait "$pid"
   status=$?
   pid=
+}
+
+# Waits until COMMAND prints WANT (a trailing line end aside), for three seconds.
+#   expect_output WANT WHAT COMMAND...
+expect_output() {
+  local want=$1 what=$2 tries=0 got
+  shift 2
+  while [ $tries -lt 30 ]; do
+    got=$("$@")
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  fail "$what: '$got', expected '$want'"
 }
 
 # The palette C1 as the window shows it.

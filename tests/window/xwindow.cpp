@@ -10,6 +10,12 @@
 //                                 without its trailing blanks, printable ASCII as it is and
 //                                 any other code (and the backslash) as \xHH; then
 //                                 "cursor COLUMN ROW", or "cursor none"
+//   xwindow unfocus               gives the keyboard focus to no window
+//   xwindow maximize WINDOW-ID    asks the window manager to maximize the window, as its
+//                                 maximize button does
+//   xwindow state WINDOW-ID       prints the window's states (_NET_WM_STATE), one line
+//   xwindow wm                    exits 0 when a window manager runs (EWMH), 1 otherwise
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <time.h>
@@ -31,17 +37,27 @@ Window windowArgument(const char* text) {
   return static_cast<Window>(std::strtoul(text, nullptr, 0));
 }
 
-int closeWindow(Display* display, Window window) {
+// Sends a client message about window to target, as a window manager or a client does.
+int sendMessage(Display* display, Window window, Window target, long mask, const char* type,
+                const long (&data)[4]) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  for (int i = 0; i < 4; ++i) event.xclient.data.l[i] = data[i];
+  Status sent = XSendEvent(display, target, False, mask, &event);
   XSync(display, False);
   return sent != 0 ? 0 : 1;
+}
+
+long atom(Display* display, const char* name) {
+  return static_cast<long>(XInternAtom(display, name, False));
+}
+
+int closeWindow(Display* display, Window window) {
+  return sendMessage(display, window, window, NoEventMask, "WM_PROTOCOLS",
+                     {atom(display, "WM_DELETE_WINDOW"), CurrentTime, 0, 0});
 }
 
 int printPixel(Display* display, Window window, int x, int y) {
@@ -95,6 +111,54 @@ std::string pixelColour(Display* display, Window window, int x, int y) {
   std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red >> 8, colour.green >> 8,
                 colour.blue >> 8);
   return text;
+}
+
+int unfocus(Display* display) {
+  XSetInputFocus(display, None, RevertToNone, CurrentTime);
+  XSync(display, False);
+  return 0;
+}
+
+// Adds both maximized states, as an application asks (EWMH _NET_WM_STATE).
+int maximize(Display* display, Window window) {
+  return sendMessage(display, window, DefaultRootWindow(display),
+                     SubstructureRedirectMask | SubstructureNotifyMask, "_NET_WM_STATE",
+                     {1, atom(display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                      atom(display, "_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
+}
+
+int printState(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  if (XGetWindowProperty(display, window, state, 0, 32, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) != Success) {
+    return 1;
+  }
+  auto* atoms = reinterpret_cast<Atom*>(data);
+  for (unsigned long i = 0; i < count; ++i) {
+    char* name = XGetAtomName(display, atoms[i]);
+    std::printf("%s%s", i == 0 ? "" : " ", name);
+    XFree(name);
+  }
+  std::printf("\n");
+  if (data != nullptr) XFree(data);
+  return 0;
+}
+
+int windowManagerRuns(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                 &type, &format, &count, &after, &data) == Success &&
+              count == 1;
+  if (data != nullptr) XFree(data);
+  return runs ? 0 : 1;
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // a window may vanish while we look
@@ -208,14 +272,18 @@ int printText(Display* display, Window window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool close = argc == 3 && std::strcmp(argv[1], "close") == 0;
-  bool pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-  bool await = argc == 7 && std::strcmp(argv[1], "await") == 0;
-  bool text = argc == 3 && std::strcmp(argv[1], "text") == 0;
-  if (!close && !pixel && !await && !text) {
-    std::fprintf(stderr,
-                 "usage: xwindow close WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
-                 "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow text WINDOW-ID\n");
+  const std::string command = argc > 1 ? argv[1] : "";
+  bool withWindow = argc == 3 && (command == "close" || command == "maximize" ||
+                                  command == "state" || command == "text");
+  bool pixel = argc == 5 && command == "pixel";
+  bool await = argc == 7 && command == "await";
+  bool unfocusing = argc == 2 && command == "unfocus";
+  bool wm = argc == 2 && command == "wm";
+  if (!withWindow && !pixel && !await && !unfocusing && !wm) {
+    std::fprintf(
+        stderr,
+        "usage: xwindow close|maximize|state|text WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
+        "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow unfocus | xwindow wm\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -223,19 +291,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xwindow: no display\n");
     return 1;
   }
+  int status = 0;
   if (await) {
-    const int status = awaitColour(display, argv);
-    XCloseDisplay(display);
-    return status;
+    status = awaitColour(display, argv);
+  } else if (unfocusing) {
+    status = unfocus(display);
+  } else if (wm) {
+    status = windowManagerRuns(display);
+  } else {
+    Window window = windowArgument(argv[2]);
+    if (pixel) {
+      status = printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (command == "close") {
+      status = closeWindow(display, window);
+    } else if (command == "maximize") {
+      status = maximize(display, window);
+    } else if (command == "text") {
+      status = printText(display, window);
+    } else {
+      status = printState(display, window);
+    }
   }
-  Window window = windowArgument(argv[2]);
-  if (text) {
-    const int status = printText(display, window);
-    XCloseDisplay(display);
-    return status;
-  }
-  int status = close ? closeWindow(display, window)
-                     : printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
   XCloseDisplay(display);
   return status;
 }

@@ -1,29 +1,27 @@
-#include "table/choices.h"
+#include "screen/input.h"
 
-#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "settings/settings.h"
-#include "table/layout.h"
 
 namespace {
-
-uint8_t upperCase(uint8_t code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
 
 bool outsideHitBox() {
   return pointerX < HitBox.x1 || pointerX > HitBox.x2 || pointerY < HitBox.y1 ||
          pointerY > HitBox.y2;
 }
 
-void drawFrame(const ChoiceFrame& frame, bool flashed) {
-  for (int i = 0; i < frame.count && i < 2; ++i) {
-    const FrameLine& line = frame.lines[i];
-    setcolor(flashed ? line.flashColour : line.normalColour);
-    rectangle(line.x1, line.y1, line.x2, line.y2);
-  }
+}  // namespace
+
+void resetInput() {
+  lastKey = noKey;
+  pointerX = pointerY = 0;
+  HitBox = {0, 0, 639, 199};
+  pressCancelled = false;
+  noKeyboard = false;
+  pressedThisPoll = false;
 }
 
-}  // namespace
+uint8_t upperCaseKey(uint8_t code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }
 
 void readPointerPosition(uint16_t& x, uint16_t& y) {
   int driverX = 0, driverY = 0;
@@ -37,11 +35,20 @@ void pollKeyboard() {
   pressCancelled = false;
   while (keypressed()) {
     const auto code = static_cast<uint8_t>(readkey());
-    lastKey = upperCase(code);
+    lastKey = upperCaseKey(code);
     if (code == 0) readkey();
     if (noKeyboard) lastKey = noKey;
   }
 }
+
+void pollInputOnce() {
+  showPointer();
+  readPointerPosition(pointerX, pointerY);
+  pollKeyboard();
+  pressedThisPoll = buttonPressed();
+}
+
+bool hintPress() { return buttonState == 3 || buttonState == 4; }
 
 void waitForRelease() {
   if (!mousePresent || buttonState == 0) return;
@@ -72,22 +79,13 @@ bool pointerInside(const DesignBox& box) {
          pointerY < box.y2 * yScale;
 }
 
-bool pointerInsideRows(int x1, int x2, int row1, int row2) {
-  return pointerX > x1 && pointerX < x2 && pointerY > row1 && pointerY < row2;
+bool pointerInsideRows(const DesignBox& rows) {
+  return pointerX > rows.x1 && pointerX < rows.x2 && pointerY > rows.y1 && pointerY < rows.y2;
 }
+
+bool pointerBelow(int designY) { return pointerY > designY * yScale; }
 
 void setHitBox(const DesignBox& box) {
-  HitBox = {static_cast<uint16_t>(box.x1), static_cast<uint16_t>(box.x2),
-            static_cast<uint16_t>(screenY(box.y1)), static_cast<uint16_t>(screenY(box.y2))};
-}
-
-void flashFrame(const ChoiceFrame& frame) { drawFrame(frame, true); }
-void restoreFrame(const ChoiceFrame& frame) { drawFrame(frame, false); }
-
-bool confirmChoice(const ChoiceFrame& frame) {
-  hidePointer();
-  flashFrame(frame);
-  waitForRelease();
-  restoreFrame(frame);
-  return !pressCancelled;
+  HitBox = {static_cast<uint16_t>(box.x1), static_cast<uint16_t>(screenY(box.y1)),
+            static_cast<uint16_t>(box.x2), static_cast<uint16_t>(screenY(box.y2))};
 }

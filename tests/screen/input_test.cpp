@@ -1,4 +1,4 @@
-#include "table/choices.h"
+#include "screen/input.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
+#include "screen/choice_row.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"
 #include "support/script_run.h"
-#include "table/layout.h"
 
 namespace {
 
@@ -34,9 +34,10 @@ class Input : public GameTest {
 constexpr int whitePixel = 15 & 3;
 
 // The pile of the table: its design box, and its two frames as the pick phase flashes them.
-constexpr DesignBox pileBox = {480, 539, 110, 186};
-const ChoiceFrame pileFrame = {
+constexpr DesignBox pileBox = {480, 110, 539, 186};
+constexpr ChoiceFrame pileFrame = {
     {{240, 63, 268, 105, highlightColour, 15}, {241, 64, 267, 104, 0, 15}}, 2};
+constexpr ChoiceRow pileRow = {0, pileBox, false, "P", {480, 63, 539, 106}, pileFrame};
 
 // A screen with one choice, the pile (key P), polled until the script ends.
 struct PileScreen {
@@ -50,9 +51,10 @@ struct PileScreen {
         showPointer();
         readPointerPosition(pointerX, pointerY);
         pollKeyboard();
-        if ((buttonPressed() && pointerInside(pileBox)) || lastKey == 'P') {
-          setHitBox(pileBox);
-          if (confirmChoice(pileFrame)) {
+        bool byKey = false;
+        const auto pressed = [](const ChoiceRow& row) { return buttonPressed() && pointerOn(row); };
+        if (chosenRow({&pileRow, 1}, pressed, byKey) == 0) {
+          if (confirmRow(pileRow)) {
             ++actions;
           } else {
             ++cancels;
@@ -113,7 +115,7 @@ TEST_F(Input, WholeRowBoxesCompareRowsDirectly) {
   for (const Case& c : cases) {
     pointerX = uint16_t(c.x);
     pointerY = uint16_t(c.y);
-    EXPECT_EQ(pointerInsideRows(210, 280, 85, 99), c.inside) << c.x << "," << c.y;
+    EXPECT_EQ(pointerInsideRows({210, 85, 280, 99}), c.inside) << c.x << "," << c.y;
   }
 }
 
@@ -173,8 +175,7 @@ TEST_F(Input, KeyChoicePassesThroughTheWaitAtOnce) {
     readPointerPosition(pointerX, pointerY);
     pollKeyboard();
     ASSERT_EQ(lastKey, 'P');
-    setHitBox(pileBox);
-    EXPECT_TRUE(confirmChoice(pileFrame)) << "mouse " << mouse;
+    EXPECT_TRUE(confirmRow(pileRow)) << "mouse " << mouse;
     EXPECT_FALSE(pressCancelled);
     EXPECT_EQ(lastKey, 'P') << "the wait did not run";
     EXPECT_EQ(screenPixel(240, 63), whitePixel) << "frame restored";

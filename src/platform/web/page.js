@@ -1,0 +1,198 @@
+// The page around the program, run before it: the command-line words and the scripted
+// input from the page's address, the save directory kept in the browser's IndexedDB,
+// one game per browser profile at a time, and what the page shows when the game ends.
+//
+//   index.html?words=GO+050+ANNA&script=steps.txt&seed=7&date=1994-03-07
+//
+// The state of the page is on <html data-state>: loading, running, refused (another
+// tab plays), ended (data-exit-status holds the program's exit status) or failed.
+(function () {
+  'use strict';
+
+  // The page's file system: the save directory (the current directory, kept in
+  // IndexedDB), the program's place and its documentation beside it, the script.
+  const saveDirectory = '/home/web_user';
+  const programPath = '/usr/bin/crdmtcga';
+  const documentationDirectory = '/usr/share/doc/cardomat';
+  const documentationFile = 'CRDMTCGA.DOC';
+  const scriptDirectory = '/script';
+  const lockName = 'cardomat-game';
+
+  const root = document.documentElement;
+  const address = new URLSearchParams(location.search);
+  let releaseLock = null;
+
+  function show(state, text) {
+    root.dataset.state = state;
+    const message = document.getElementById('message-text');
+    if (message && text !== undefined) message.textContent = text;
+  }
+
+  // The words, separated by "+" or spaces.
+  function words() {
+    return (address.get('words') || '').split(/[\s+]+/).filter(word => word !== '');
+  }
+
+  // A script is a file of the site's folder: a relative path of plain names, none of
+  // which starts with a dot, so that no address elsewhere can be named.
+  function siteFile(name) {
+    return /^[A-Za-z0-9_-][A-Za-z0-9._-]*(\/[A-Za-z0-9_-][A-Za-z0-9._-]*)*$/.test(name);
+  }
+
+  async function fetchBytes(name) {
+    const url = new URL(name, document.baseURI);
+    if (url.origin !== location.origin) return null;
+    try {
+      const response = await fetch(url, { credentials: 'same-origin', cache: 'no-store' });
+      return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The save directory from IndexedDB; where the browser keeps none (storage blocked),
+  // the files live as long as the page does.
+  function loadSaveDirectory() {
+    FS.mkdirTree(saveDirectory);
+    FS.mount(FS.filesystems.IDBFS, {}, saveDirectory);
+    return new Promise(resolve => {
+      FS.syncfs(true, error => {
+        if (error) {
+          FS.unmount(saveDirectory);
+          root.dataset.files = 'page';
+          err('crdmtcga: this browser keeps no files for the page; they last until it closes');
+        } else {
+          root.dataset.files = 'browser';
+        }
+        FS.chdir(saveDirectory);
+        resolve();
+      });
+    });
+  }
+
+  // IndexedDB takes a file again only when its time differs from the one it holds; two
+  // writes within a millisecond would leave the first. Every completed write of the game
+  // ends in a rename: the file it puts in place gets a time of its own.
+  function stampEveryWrite() {
+    const rename = FS.rename;
+    let last = 0;
+    FS.rename = (from, to) => {
+      rename(from, to);
+      last = Math.max(Date.now(), last + 1);
+      FS.utime(to, last, last);
+    };
+  }
+
+  // VIEW finds the documentation beside the program, as an installed game's.
+  async function loadDocumentation() {
+    FS.mkdirTree(documentationDirectory);
+    FS.mkdirTree(programPath.replace(/\/[^/]*$/, ''));
+    FS.symlink(programPath, '/proc/self/exe');
+    const text = await fetchBytes(documentationFile);
+    if (text) FS.writeFile(documentationDirectory + '/' + documentationFile, text);
+  }
+
+  // The scripted input of the address, read as CARDOMAT_INPUT reads its file. A script
+  // that cannot be fetched is missing, and the program refuses it as it would a file.
+  async function loadScript() {
+    const name = address.get('script');
+    if (name === null) return true;
+    if (!siteFile(name)) {
+      err('crdmtcga: the script must be a file of the site\'s folder: "' + name + '"');
+      return false;
+    }
+    const path = scriptDirectory + '/' + name;
+    FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
+    const steps = await fetchBytes(name);
+    if (steps) FS.writeFile(path, steps);
+    ENV['CARDOMAT_INPUT'] = path;
+    if (address.has('seed')) ENV['CARDOMAT_SEED'] = address.get('seed');
+    if (address.has('date')) ENV['CARDOMAT_DATE'] = address.get('date');
+    return true;
+  }
+
+  // One game per browser profile: the first tab holds the lock until its game ends,
+  // and a second one says so instead of racing it over the files. Without the Web
+  // Locks API (a page served over plain http from elsewhere than this machine) the
+  // game starts unguarded.
+  function withLock(start) {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    navigator.locks.request(lockName, { ifAvailable: true }, lock => {
+      if (!lock) {
+        show('refused', 'Cardomat CGA is already open in another tab of this browser. ' +
+          'Play it there, or close that tab and start again here.');
+        return undefined;
+      }
+      start();
+      return new Promise(resolve => { releaseLock = resolve; });
+    });
+  }
+
+  function ended(status) {
+    root.dataset.exitStatus = String(status);
+    if (releaseLock) releaseLock();
+    show('ended', 'Cardomat CGA has ended.');
+  }
+
+  // Standard output and error are no terminal: the console's text goes to the text
+  // screen in the canvas, and what is written to the streams to the browser's console.
+  function lines(write) {
+    let bytes = [];
+    return code => {
+      if (code === null || code === 10) {
+        write(new TextDecoder().decode(new Uint8Array(bytes)));
+        bytes = [];
+      } else {
+        bytes.push(code);
+      }
+    };
+  }
+
+  Module['arguments'] = words();
+  Module['thisProgram'] = programPath;
+  Module['stdin'] = () => null;  // a page has no terminal: its input is at its end
+  Module['stdout'] = lines(text => console.log(text));
+  Module['stderr'] = lines(text => console.warn(text));
+  Module['onExit'] = ended;
+  Module['onAbort'] = () => {
+    if (releaseLock) releaseLock();
+    show('failed', 'Cardomat CGA stopped because of an error.');
+  };
+  Module['preRun'] = [() => {
+    addRunDependency('page');
+    withLock(async () => {
+      try {
+        await loadSaveDirectory();
+        stampEveryWrite();
+        const loaded = await Promise.all([loadScript(), loadDocumentation()]);
+        if (!loaded[0]) {
+          ended(64);
+          return;
+        }
+      } catch (error) {
+        Module['onAbort'](error);
+        return;
+      }
+      show('running');
+      removeRunDependency('page');
+    });
+  }];
+
+  // The program's end unwinds its stack by an exception of its own, which is no error.
+  window.addEventListener('error', event => {
+    if (event.error instanceof ExitStatus) event.preventDefault();
+  });
+  window.addEventListener('unhandledrejection', event => {
+    if (event.reason instanceof ExitStatus) event.preventDefault();
+  });
+
+  // The page's markup comes before its script.
+  document.getElementById('again').addEventListener('click', () => location.reload());
+  // The right button is the game's while it runs, not the page's menu.
+  document.addEventListener('contextmenu', event => {
+    if (root.dataset.state === 'running') event.preventDefault();
+  });
+})();

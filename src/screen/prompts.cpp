@@ -1,0 +1,33 @@
+#include "screen/prompts.h"
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace {
+
+int clockSeconds() {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+  gettime(hours, minutes, seconds, hundredths);
+  return seconds;
+}
+
+}  // namespace
+
+std::string pressAnyText(const std::string& rest) {
+  return std::string("PRESS ANY ") + (mousePresent ? "MOUSE BUTTON" : "KEY") + rest;
+}
+
+void waitForInputOrSeconds(int seconds, int restMs) {
+  int previous = clockSeconds();
+  int counter = 0;
+  for (;;) {
+    int x = 0, y = 0;
+    readPointer(x, y);
+    const int now = clockSeconds();
+    if (now != previous) ++counter;
+    previous = now;
+    if (buttonState != 0 || keypressed() || counter >= seconds) return;
+    delay(restMs);
+  }
+}

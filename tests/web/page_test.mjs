@@ -1,0 +1,289 @@
+// The game's page in headless Chromium, played as a player would: the title drawn in
+// the canvas, a click on QUIT, a scripted hand that ends as the native program's,
+// options kept over a reload, a second tab refused, and a burst of clicks and keys.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import {
+  canvasIndices, clickAt, differingPixels, keptFiles, nativeRun, openBrowser, openPage,
+  pagePoint, patience, tempDir, textRows, waitForCanvas, waitForExit, waitForState,
+} from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// The title's white bars and the frames of its menu (the first of BEGIN GAME's two).
+const titleBars = [[1, 1, 319, 5], [1, 44, 319, 47], [1, 72, 319, 75]];
+const titleFrames = [[79, 79, 241, 101], [115, 105, 205, 125], [96, 130, 224, 150],
+  [108, 154, 212, 174], [132, 178, 188, 198]];
+
+function at(canvas, x, y) {
+  return canvas.indices[y * canvas.width + x];
+}
+
+function titleShown(canvas) {
+  if (canvas.width !== 320) return false;
+  for (const [x1, y1, x2, y2] of titleBars) {
+    for (let y = y1; y <= y2; ++y) {
+      for (let x = x1; x <= x2; ++x) if (at(canvas, x, y) !== 3) return false;
+    }
+  }
+  for (const [x1, y1, x2, y2] of titleFrames) {
+    for (let x = x1; x <= x2; ++x) {
+      if (at(canvas, x, y1) !== 2 || at(canvas, x, y2) !== 2) return false;
+    }
+    for (let y = y1; y <= y2; ++y) {
+      if (at(canvas, x1, y) !== 2 || at(canvas, x2, y) !== 2) return false;
+    }
+  }
+  return true;
+}
+
+async function withBrowser(body, extraFolders = []) {
+  const session = await openBrowser(extraFolders);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+}
+
+test('the lockfile names no download address', () => {
+  const lock = fs.readFileSync(path.join(here, 'package-lock.json'), 'utf8');
+  assert.doesNotMatch(lock, /:\/\//);
+});
+
+test('the page loads and draws the title in its canvas, at the picture\'s own size', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session);
+    await waitForState(page, 'running');
+    const canvas = await waitForCanvas(page, titleShown, 'the title\'s bars and frames');
+    assert.equal(canvas.height, 200);
+    // The canvas fills the largest 4:3 box of the 960x720 page.
+    const corner = await pagePoint(page, 0, 0);
+    assert.ok(Math.abs(corner.x - 0.75) < 0.01 && Math.abs(corner.y - 1.8) < 0.01);
+  });
+});
+
+test('a click on QUIT shows the notice and ends the program with status 0', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session, 'index.html?words=NODISK');
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title');
+    await clickAt(page, 320, 188);  // inside QUIT's box
+    // The notice on the text screen in the canvas, at its rows, as a terminal shows it.
+    const notice = await waitForCanvas(page, c => c.width === 640 &&
+      textRows(c)[12] === 'PRESS ANY MOUSE BUTTON TO QUIT, OR WAIT 5 SECONDS.', 'the notice');
+    const rows = textRows(notice);
+    assert.equal(notice.height, 200);
+    assert.match(rows[1], /^ Cardomat CGA, by its developers\. +Version: 1\.2$/);
+    assert.equal(rows[7], '              The Cardomat CGA developers');
+    assert.equal(rows[10], '              reports to wherever you got your copy.');
+    // A click ends it at once.
+    await clickAt(page, 320, 100);
+    assert.equal(await waitForExit(page), 0);
+    assert.match(await page.$eval('#message-text', e => e.textContent), /has ended/);
+    // The page offers to start again, and does.
+    await page.click('#again');
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title after a new start');
+  });
+});
+
+// The options saved with big cards, then a hand: a deal, a stock draw, the drawn card
+// thrown away, and the computer's turn.
+const handScript = `key o
+wait 1
+key b
+click 500 181
+wait 1
+key m
+wait 1
+key b
+wait 2
+move 10 10
+key d
+wait 1
+click 287 85
+wait 4
+`;
+
+test('a scripted hand ends in the native program\'s picture and files', async () => {
+  const native = nativeRun(handScript, { words: ['ANNA'], seed: '7', date: '1994-03-07' });
+  assert.equal(native.status, 86);
+  assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.STA']);
+  const scripts = tempDir('scripts');
+  fs.writeFileSync(path.join(scripts, 'hand.txt'), handScript);
+  try {
+    await withBrowser(async session => {
+      const page = await openPage(session,
+        'index.html?words=ANNA&script=hand.txt&seed=7&date=1994-03-07');
+      assert.equal(await waitForExit(page), 86);
+      const canvas = await canvasIndices(page);
+      assert.equal(canvas.width, 320);
+      assert.equal(differingPixels(canvas.indices, native.indices), 0);
+      const kept = await keptFiles(page);
+      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+      for (const name of Object.keys(native.files)) {
+        assert.equal(kept[name].toString("latin1"), native.files[name].toString("latin1"), name);
+      }
+    }, [scripts]);
+  } finally {
+    fs.rmSync(scripts, { recursive: true, force: true });
+  }
+});
+
+// IndexedDB takes a file again only when its time differs: with the page's clock stopped,
+// every write comes in the same millisecond.
+test('two saves in the same millisecond both reach the browser\'s store', async () => {
+  const script = 'key o\nwait 1\nkey b\nclick 500 181\nwait 1\nkey +\nclick 500 181\nwait 1\n';
+  const native = nativeRun(script);
+  const scripts = tempDir('scripts');
+  fs.writeFileSync(path.join(scripts, 'saves.txt'), script);
+  try {
+    await withBrowser(async session => {
+      const page = await session.browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        const now = Date.now();
+        Date.now = () => now;
+      });
+      await page.goto(session.base + 'index.html?script=saves.txt');
+      assert.equal(await waitForExit(page), 86);
+      const kept = await keptFiles(page);
+      assert.equal(kept['CARDOMAT.CFG'].toString('latin1'),
+        native.files['CARDOMAT.CFG'].toString('latin1'));
+    }, [scripts]);
+  } finally {
+    fs.rmSync(scripts, { recursive: true, force: true });
+  }
+});
+
+test('a script outside the site\'s folder is refused, a missing one as the program does', async () => {
+  await withBrowser(async session => {
+    for (const [name, printed] of [['../etc/passwd', /must be a file of the site/],
+      ['http://127.0.0.1:9/steps.txt', /must be a file of the site/],
+      ['missing.txt', /cannot read the input script/]]) {
+      const page = await openPage(session, 'index.html?script=' + encodeURIComponent(name));
+      assert.equal(await waitForExit(page), 64, name);
+      assert.match(page.printed.join('\n'), printed, name);
+      await page.close();
+    }
+  });
+});
+
+test('options saved in the options menu are there after a reload', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session);
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title');
+    await page.keyboard.press('o');
+    const before = await waitForCanvas(page, c => !titleShown(c), 'the options menu');
+    await page.keyboard.press('b');  // BIG CARDS
+    const changed = await waitForCanvas(page,
+      c => differingPixels(c.indices, before.indices) > 0, 'BIG CARDS changed');
+    await clickAt(page, 500, 181);  // SAVE OPTIONS
+    const bigCardsSaved = async () => {
+      const options = (await keptFiles(page))['CARDOMAT.CFG'];
+      return options !== undefined && options.toString('latin1')[12] === 'T';
+    };
+    const end = Date.now() + patience;
+    while (!(await bigCardsSaved())) {
+      assert.ok(Date.now() < end, 'the options file never reached the browser\'s store');
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+    await page.reload();
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title after the reload');
+    await page.keyboard.press('o');
+    await waitForCanvas(page, c => differingPixels(c.indices, changed.indices) === 0,
+      'the options menu as saved');
+  });
+});
+
+test('a second tab of the same browser is refused until the first has ended', async () => {
+  await withBrowser(async session => {
+    const first = await openPage(session, 'index.html?words=NODISK');
+    await waitForState(first, 'running');
+    await waitForCanvas(first, titleShown, 'the title in the first tab');
+    const second = await openPage(session, 'index.html?words=NODISK');
+    await waitForState(second, 'refused');
+    assert.match(await second.$eval('#message-text', e => e.textContent),
+      /already open in another tab/);
+    assert.equal(await first.evaluate(() => document.documentElement.dataset.state), 'running');
+    await first.bringToFront();
+    await clickAt(first, 320, 188);  // QUIT
+    assert.equal(await waitForExit(first), 0);
+    await second.bringToFront();
+    await second.click('#again');
+    await waitForState(second, 'running');
+    await waitForCanvas(second, titleShown, 'the title in the second tab');
+  });
+});
+
+test('a burst of 16 clicks and 16 keys is all seen, in order', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session, 'probe.html');
+    const ready = Date.now() + patience;
+    while (!page.printed.includes('ready')) {
+      assert.ok(Date.now() < ready, 'the probe never became ready');
+      await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    const point = await pagePoint(page, 200, 60);
+    await page.mouse.move(point.x, point.y);
+    // As the window gives them: characters as typed, Enter, Escape, Backspace and Tab as
+    // their codes, cursor and function keys as 0 and the scan code.
+    const keys = [['a', [97]], ['Z', [90]], ['~', [126]], [' ', [32]], ['Enter', [13]],
+      ['Escape', [27]], ['Backspace', [8]], ['Tab', [9]], ['ArrowUp', [0, 72]],
+      ['ArrowDown', [0, 80]], ['ArrowLeft', [0, 75]], ['ArrowRight', [0, 77]], ['Home', [0, 71]],
+      ['F1', [0, 59]], ['F10', [0, 68]], ['F12', [0, 134]]];
+    const sent = [];
+    for (let i = 0; i < 16; ++i) {
+      sent.push(page.keyboard.press(keys[i][0]));
+      sent.push(page.mouse.down({ button: i % 2 ? 'right' : 'left' }));
+      sent.push(page.mouse.up({ button: i % 2 ? 'right' : 'left' }));
+    }
+    await Promise.all(sent);
+    const expectedPointer = [];
+    for (let i = 0; i < 16; ++i) expectedPointer.push(`pointer 200 60 ${i % 2 ? 2 : 1}`, 'pointer 200 60 0');
+    const expectedKeys = keys.flatMap(([, codes]) => codes.map(code => `key ${code}`));
+    const end = Date.now() + patience;
+    for (;;) {
+      const pointer = page.printed.filter(l => l.startsWith('pointer'));
+      const burst = pointer.slice(pointer.indexOf('pointer 200 60 0') + 1);
+      const seenKeys = page.printed.filter(l => l.startsWith('key'));
+      if (seenKeys.length >= expectedKeys.length && burst.length >= 32) {
+        await new Promise(resolve => setTimeout(resolve, 500));  // nothing more comes
+        assert.deepEqual(page.printed.filter(l => l.startsWith('key')), expectedKeys);
+        const all = page.printed.filter(l => l.startsWith('pointer'));
+        assert.deepEqual(all.slice(all.indexOf('pointer 200 60 0') + 1), expectedPointer);
+        break;
+      }
+      assert.ok(Date.now() < end, 'seen: ' + page.printed.slice(-40).join(' | '));
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+  });
+});
+
+test('a tap is a left click at its place', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session, 'probe.html');
+    await page.setViewport({ width: 960, height: 720, hasTouch: true });
+    const ready = Date.now() + patience;
+    while (!page.printed.includes('ready')) {
+      assert.ok(Date.now() < ready, 'the probe never became ready');
+      await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    const point = await pagePoint(page, 400, 150);
+    await page.touchscreen.tap(point.x, point.y);
+    const end = Date.now() + patience;
+    const wanted = ['pointer 400 150 0', 'pointer 400 150 1', 'pointer 400 150 0'];
+    for (;;) {
+      const pointer = page.printed.filter(l => l.startsWith('pointer')).slice(-3);
+      if (JSON.stringify(pointer) === JSON.stringify(wanted)) break;
+      assert.ok(Date.now() < end, 'seen: ' + page.printed.slice(-10).join(' | '));
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+  });
+});
