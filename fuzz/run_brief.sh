@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
 [[ ${1:-} =~ ^[0-9]+$ ]] && seconds=$1
 build=build-fuzz
+# The leak checker skips only the system libraries that tests/lsan.supp names.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCARDOMAT_FUZZ=ON -DCARDOMAT_BENCH=OFF \
   -DCARDOMAT_WERROR=ON >/dev/null
 targets=()

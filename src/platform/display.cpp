@@ -33,7 +33,8 @@ class HeadlessDisplay : public Display {
   bool open() override { return true; }
   void close() override {}
   void poll(bool mayWait) override {
-    if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // As long as the window's longest wait: about 20 wake-ups a second.
+    if (mayWait) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
   }
   void setTakesInput(bool /*takesInput*/) override {}
   void pointerJumped(int /*x*/, int /*y*/) override {}

@@ -334,7 +334,7 @@ void WebDisplay::handle(const PageEvent& event) {
   switch (event.kind) {
     case PageEvent::key: pushKey(static_cast<unsigned char>(event.a)); break;
     case PageEvent::extendedKey: pushExtendedKey(static_cast<unsigned char>(event.a)); break;
-    case PageEvent::move: pointer_.move(event.a, event.b); break;
+    case PageEvent::move: pointer_.move(event.a, event.b, nowMs()); break;
     case PageEvent::button: pointer_.setButton(event.a, event.b != 0, nowMs()); break;
     case PageEvent::fullscreen:
     case PageEvent::focusLost: break;

@@ -321,7 +321,7 @@ void WindowDisplay::movePointer(int windowX, int windowY) {
   const PictureBox box = letterbox(width, height);
   const int x = floorDiv((windowX - box.x) * pictureWidth, box.w);
   const int y = floorDiv((windowY - box.y) * pictureHeight, box.h);
-  pointer_.move(x, y);
+  pointer_.move(x, y, SDL_GetTicks());
 }
 
 // The arrow is drawn while the program shows it and the player's pointer is

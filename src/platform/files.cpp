@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <set>
 
 #include "platform/system.h"
@@ -18,12 +17,14 @@ namespace {
 constexpr int ctrlZ = 26;
 
 constexpr std::size_t tempSuffixLength = 7;  // "." and mkstemp's six characters
+constexpr int linksFollowed = 40;            // as many as the system follows in a path
 
 int keptResult = ioOk;
 std::set<std::string> pendingTemps;
 std::set<std::string> unusableFiles;  // files that exist but cannot be read, for this run
 int lockDescriptor = -1;
 int lockDepth = 0;
+std::string lockedDirectory;  // the directory whose lock is held, empty when none is
 
 void dropPendingTemps() {
   for (const std::string& temp : pendingTemps) unlink(temp.c_str());
@@ -102,30 +103,64 @@ int unusable(const std::string& path) {
   return ioAccessDenied;
 }
 
-// The file a path stands for: a link's target, which must be a regular file
-// when it exists; a path that exists is a regular file too.
+// What a symbolic link holds; false when it cannot be read.
+bool readLink(const std::string& path, std::string& contents) {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+  if (n <= 0 || std::size_t(n) >= buffer.size()) return false;
+  contents.assign(buffer.data(), std::size_t(n));
+  return true;
+}
+
+// The path a link leads to, as the system follows it: a relative target from the
+// link's own directory. Relative paths stay relative, so that no name of the current
+// directory is needed.
+std::string linkedPath(const std::string& link, const std::string& contents) {
+  return contents.front() == '/' ? contents : directoryOf(link) + "/" + contents;
+}
+
+// The file a path stands for: a link's target, link by link, which must be a
+// regular file; a path that exists is a regular file too.
 int fileTarget(const std::string& path, std::string& target) {
   target = path;
   if (tooLong(path)) return ioPathNotFound;
   if (unusableFiles.count(path) != 0) return ioAccessDenied;
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? ioOk : ioCodeFor(errno);
-  if (S_ISLNK(st.st_mode)) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return unusable(path);  // a link to nothing
-    target = real;
-    std::free(real);
+  for (int followed = 0; S_ISLNK(st.st_mode); ++followed) {
+    std::string contents;
+    if (followed == linksFollowed || !readLink(target, contents)) return unusable(path);
+    target = linkedPath(target, contents);
     if (tooLong(target)) return ioPathNotFound;
     if (unusableFiles.count(target) != 0) return ioAccessDenied;
-    if (stat(target.c_str(), &st) != 0) return unusable(path);
+    if (lstat(target.c_str(), &st) != 0) return unusable(path);  // a link to nothing
   }
   if (!S_ISREG(st.st_mode)) return unusable(target);
   return ioOk;
 }
 
-int openForReading(DosFile& file, const std::string& dosPath, bool text) {
+// Temporary files of interrupted writes of path: only a holder of the lock writes it.
+void dropLeftoverTemps(const std::string& path) {
+  const std::string dir = directoryOf(path);
+  // Built by append: g++ 12 warns wrongly of overlap on "." + name + ".".
+  const std::string prefix = std::string(1, '.').append(baseNameOf(path)).append(1, '.');
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + tempSuffixLength - 1 ||
+        name.compare(0, prefix.size(), prefix) != 0) {
+      continue;
+    }
+    const std::string leftover = dir + "/" + name;
+    if (pendingTemps.count(leftover) == 0) unlink(leftover.c_str());
+  }
+  closedir(listing);
+}
+
+// Opens this system's path; an empty one is the DOS path's failure.
+int openForReading(DosFile& file, const std::string& dosPath, const std::string& path, bool text) {
   if (file.stream != nullptr) closeFile(file);
-  std::string path = hostPath(dosPath);
   if (path.empty()) return dosPath.empty() ? ioFileNotFound : ioInvalidDrive;
   std::string target;
   if (int code = fileTarget(path, target); code != ioOk) return code;
@@ -134,7 +169,11 @@ int openForReading(DosFile& file, const std::string& dosPath, bool text) {
     int code = ioCodeFor(errno);
     return fileMissing(code) ? code : unusable(target);
   }
+  struct stat st {};
+  const bool sized = fstat(fileno(stream), &st) == 0;
   file = DosFile{stream, target, "", false, text};
+  file.link = target != path;
+  file.size = sized ? static_cast<unsigned long long>(st.st_size) : 0;
   return ioOk;
 }
 
@@ -147,6 +186,10 @@ int createForWriting(DosFile& file, const std::string& dosPath, bool text) {
   if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return ioAccessDenied;
   std::string dir = directoryOf(target);
   if (!isDirectory(dir)) return ioPathNotFound;
+  // Under the directory's lock no other game is writing this file: what temporary files
+  // of it are there were left by interrupted writes. Only a file about to be written is
+  // looked after, never the neighbours of a file that is only read.
+  if (dir == lockedDirectory) dropLeftoverTemps(target);
   std::string temp = tempPattern(target);
   int fd = mkstemp(temp.data());
   if (fd < 0) return ioCodeFor(errno);
@@ -179,23 +222,17 @@ void syncDirectory(const std::string& dir) {
   close(fd);
 }
 
-// Temporary files of interrupted writes of path: only a holder of the lock writes it.
-void dropLeftoverTemps(const std::string& path) {
-  const std::string dir = directoryOf(path);
-  // Built by append: g++ 12 warns wrongly of overlap on "." + name + ".".
-  const std::string prefix = std::string(1, '.').append(baseNameOf(path)).append(1, '.');
-  DIR* listing = opendir(dir.c_str());
-  if (listing == nullptr) return;
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + tempSuffixLength - 1 ||
-        name.compare(0, prefix.size(), prefix) != 0) {
-      continue;
-    }
-    const std::string leftover = dir + "/" + name;
-    if (pendingTemps.count(leftover) == 0) unlink(leftover.c_str());
-  }
-  closedir(listing);
+// The next byte, or EOF at the end of the file or of what may be read.
+int nextByte(DosFile& file) {
+  if (file.consumed >= file.readLimit) return EOF;
+  const int c = std::fgetc(file.stream);
+  if (c != EOF) ++file.consumed;
+  return c;
+}
+
+void putBack(DosFile& file, int c) {
+  std::ungetc(c, file.stream);
+  --file.consumed;
 }
 
 bool readable(DosFile& file) {
@@ -258,11 +295,15 @@ std::string hostPath(const std::string& dosPath) {
 }
 
 int openText(DosFile& file, const std::string& dosPath) {
-  return openForReading(file, dosPath, true);
+  return openForReading(file, dosPath, hostPath(dosPath), true);
 }
 
 int openBytes(DosFile& file, const std::string& dosPath) {
-  return openForReading(file, dosPath, false);
+  return openForReading(file, dosPath, hostPath(dosPath), false);
+}
+
+int openHostText(DosFile& file, const std::string& path) {
+  return openForReading(file, path, path, true);
 }
 
 int createText(DosFile& file, const std::string& dosPath) {
@@ -275,21 +316,32 @@ int createBytes(DosFile& file, const std::string& dosPath) {
 
 bool fileMissing(int code) { return code == ioFileNotFound || code == ioPathNotFound; }
 
+void leaveFileAlone(const std::string& dosPath) {
+  const std::string path = hostPath(dosPath);
+  if (path.empty()) return;
+  std::string target;
+  fileTarget(path, target);
+  unusableFiles.insert(path);
+  unusableFiles.insert(target);
+}
+
+void limitReading(DosFile& file, unsigned long long bytes) { file.readLimit = bytes; }
+
 std::string readLine(DosFile& file, int maxChars) {
   std::string line;
   if (!readable(file) || file.failed) return line;
   for (;;) {
-    int c = std::fgetc(file.stream);
+    int c = nextByte(file);
     if (c == EOF) break;
     if (file.text && c == ctrlZ) {
-      std::ungetc(c, file.stream);
+      putBack(file, c);
       break;
     }
     if (c == '\n') break;
     if (c == '\r') {
-      int next = std::fgetc(file.stream);
+      int next = nextByte(file);
       if (next == '\n' || next == EOF) break;
-      std::ungetc(next, file.stream);
+      putBack(file, next);
       if (file.text && next == ctrlZ) break;
     }
     if (int(line.size()) < maxChars) line.push_back(char(c));
@@ -300,7 +352,7 @@ std::string readLine(DosFile& file, int maxChars) {
 
 unsigned char readByte(DosFile& file) {
   if (!readable(file) || file.failed) return 0;
-  int c = std::fgetc(file.stream);
+  int c = nextByte(file);
   if (c == EOF) {
     if (!readFailed(file)) ioFailure(ioDiskReadError);
     return 0;
@@ -310,12 +362,12 @@ unsigned char readByte(DosFile& file) {
 
 bool endOfFile(DosFile& file) {
   if (!readable(file) || file.failed) return true;
-  int c = std::fgetc(file.stream);
+  int c = nextByte(file);
   if (c == EOF) {
     readFailed(file);
     return true;
   }
-  std::ungetc(c, file.stream);
+  putBack(file, c);
   return file.text && c == ctrlZ;
 }
 
@@ -380,13 +432,14 @@ void lockFile(const std::string& dosPath) {
     locked = flock(lockDescriptor, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   // Without the lock another game may be writing its temporary file right now.
-  if (locked == 0) dropLeftoverTemps(target);
+  if (locked == 0) lockedDirectory = directoryOf(target);
 }
 
 void unlockFile() {
   if (lockDepth == 0 || --lockDepth > 0) return;
   if (lockDescriptor >= 0) close(lockDescriptor);
   lockDescriptor = -1;
+  lockedDirectory.clear();
 }
 
 int ioResult() {

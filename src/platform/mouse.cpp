@@ -196,6 +196,7 @@ void hidePointer() {
 
 void readPointer(int& x, int& y) {
   pollInput();
+  ++mouseDriver.reads;
   if (!mousePresent) {
     buttonState = 0;
     x = y = 0;
@@ -203,7 +204,6 @@ void readPointer(int& x, int& y) {
   }
   x = mouseDriver.x;
   y = mouseDriver.y;
-  mouseDriver.moveUnseen = false;
   buttonState = buttonStateFor(mouseDriver.buttons);
   // Every press has been seen now: a release that came meanwhile counts from here.
   mouseDriver.unseenPresses = 0;
@@ -273,16 +273,13 @@ void startMouseModule() {
   diskShape = shapeFromText(shapeTexts[8]);
   lastPressed = false;
   mouseDriver.buttons = mouseDriver.held = mouseDriver.unseenPresses = 0;
-  mouseDriver.moveUnseen = false;
 }
 
 void driverMoveTo(int x, int y) {
   recordInput(LogEntryKind::move, 0, x, y);
-  const int oldX = mouseDriver.x, oldY = mouseDriver.y;
   mouseDriver.x = x;
   mouseDriver.y = y;
   clampPosition();
-  if (mouseDriver.x != oldX || mouseDriver.y != oldY) mouseDriver.moveUnseen = true;
 }
 
 void driverSetButtons(int bits) {

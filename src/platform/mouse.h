@@ -42,11 +42,11 @@ struct MouseDriver {
   bool installed = true;  // false: no mouse (CARDOMAT_MOUSE=0)
   int x = 320, y = 100;
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
-  int showCounter = -1;     // shown while 0
-  int buttons = 0;          // bit 0 left, 1 right, 2 middle: what the next read sees
-  int held = 0;             // the buttons as the player holds them now
-  int unseenPresses = 0;    // pressed since the last read of the buttons
-  bool moveUnseen = false;  // moved by the player since the last read of the position
+  int showCounter = -1;          // shown while 0
+  int buttons = 0;               // bit 0 left, 1 right, 2 middle: what the next read sees
+  int held = 0;                  // the buttons as the player holds them now
+  int unseenPresses = 0;         // pressed since the last read of the buttons
+  unsigned long long reads = 0;  // how often the program has read the pointer
   PointerShape shape = {};
 };
 inline MouseDriver mouseDriver;

@@ -4,9 +4,29 @@
 
 #include "platform/graphics.h"
 
-void PointerQueue::move(int x, int y) {
-  if (pending_.empty()) {
-    driverMoveTo(x, y);
+bool PointerQueue::buttonsHeld(uint32_t now) const {
+  if (!buttonsChanged_) return true;
+  const uint32_t held = now - buttonsChangedAt_;
+  if (held < shortestButtonStateMs) return false;
+  return held >= longestHoldMs || mouseDriver.reads - readsAtButtonChange_ >= readsOfAChange;
+}
+
+bool PointerQueue::moveRead(uint32_t now) const {
+  return now - movedAt_ >= longestHoldMs || mouseDriver.reads - readsAtMove_ >= readsOfAChange;
+}
+
+// A move that changes where the pointer is, within its ranges, must be read before a press.
+void PointerQueue::moveDriver(int x, int y, uint32_t now) {
+  const int oldX = mouseDriver.x, oldY = mouseDriver.y;
+  driverMoveTo(x, y);
+  if (mouseDriver.x == oldX && mouseDriver.y == oldY) return;
+  movedAt_ = now;
+  readsAtMove_ = mouseDriver.reads;
+}
+
+void PointerQueue::move(int x, int y, uint32_t now) {
+  if (pending_.empty() && buttonsHeld(now)) {
+    moveDriver(x, y, now);
     return;
   }
   const Change* lastMove = nullptr;
@@ -16,7 +36,7 @@ void PointerQueue::move(int x, int y) {
   const bool there = lastMove != nullptr ? lastMove->x == x && lastMove->y == y
                                          : mouseDriver.x == x && mouseDriver.y == y;
   if (there) return;
-  if (pending_.back().isMove) {
+  if (!pending_.empty() && pending_.back().isMove) {
     pending_.back() = {true, x, y, 0, false};
   } else {
     pending_.push_back({true, x, y, 0, false});
@@ -34,17 +54,19 @@ void PointerQueue::setButton(int bit, bool down, uint32_t now) {
 }
 
 void PointerQueue::applyDue(uint32_t now) {
-  while (!pending_.empty()) {
+  while (!pending_.empty() && buttonsHeld(now)) {
     const Change change = pending_.front();
     if (change.isMove) {
-      driverMoveTo(change.x, change.y);
+      moveDriver(change.x, change.y, now);
       pending_.pop_front();
       continue;
     }
     // The program reads the pointer where it went before the buttons change there.
-    if (mouseDriver.moveUnseen || now - buttonsChangedAt_ < shortestButtonStateMs) return;
+    if (!moveRead(now)) return;
     buttons_ = change.buttons;
+    buttonsChanged_ = true;
     buttonsChangedAt_ = now;
+    readsAtButtonChange_ = mouseDriver.reads;
     driverSetButtons(buttons_);
     if (change.press) --pendingPresses_;
     pending_.pop_front();

@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string>
 
+#include "platform/files.h"
 #include "platform/text_window.h"
 
 namespace {
@@ -23,8 +26,6 @@ void runEndHandlers() {
     endHandlers.pop_back();
     fn();
   }
-  std::cout.flush();
-  std::fflush(stdout);
 }
 
 }  // namespace
@@ -52,16 +53,6 @@ std::string paramstr(int i) {
   return words[std::size_t(i - 1)];
 }
 
-std::string getdir(int /*drive*/) {
-  std::vector<char> buffer(4096);
-  if (getcwd(buffer.data(), buffer.size()) == nullptr) return "\\";
-  std::string dir(buffer.data());
-  for (char& c : dir) {
-    if (c == '/') c = '\\';
-  }
-  return dir;
-}
-
 std::string executableDirectory() {
   std::vector<char> buffer(4096);
   const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -78,10 +69,25 @@ void atProgramEnd(void (*fn)()) {
   endHandlers.push_back(fn);
 }
 
+// True when standard output took everything written to it; otherwise says so on
+// standard error, as the standard tools do.
+bool standardOutputWritten() {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout) && std::cout.good()) return true;
+  std::cerr << "crdmtcga: write error on standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+  return false;
+}
+
 void endProgram(int status) {
   endStatus = status;
   holdTextForReader();
   runEndHandlers();
+  // A run that would end well but lost its output ends as a disk write error does.
+  if (!standardOutputWritten() && endStatus == 0) endStatus = ioDiskWriteError;
   std::exit(endStatus);
 }
 
@@ -97,6 +103,8 @@ void endProgramAtOnce(int status, const char* message) {
 void runtimeError(int code) {
   endStatus = code;
   runEndHandlers();
+  std::cout.flush();
+  std::fflush(stdout);
   std::cerr << "Runtime error " << code << std::endl;
   std::exit(endStatus);
 }

@@ -1,4 +1,4 @@
-// The command line, the current directory and run-time errors.
+// The command line, the executable's directory and run-time errors.
 #pragma once
 
 #include <string>
@@ -13,10 +13,6 @@ void setCommandLine(const std::vector<std::string>& words);
 int paramcount();
 std::string paramstr(int i);
 
-// Current directory of the current drive as a DOS text: without a trailing
-// backslash (this system's root "/" gives "\").
-std::string getdir(int drive);
-
 // The directory of the running executable (this system's path, without a
 // trailing slash); empty when it cannot be found.
 std::string executableDirectory();
@@ -24,7 +20,9 @@ std::string executableDirectory();
 // Ends the program with "Runtime error N" on standard error and exit status N.
 [[noreturn]] void runtimeError(int code);
 
-// Ends the program with the given status after the platform has shut down.
+// Ends the program with the given status after the platform has shut down. When
+// standard output could not take what was written (a full disk), that is said on
+// standard error, and a status of 0 becomes 101, the disk write error.
 [[noreturn]] void endProgram(int status);
 // Ends the program with the status after a line on standard error, running the
 // end handlers but not the shutdown of what is already gone (the display).

@@ -125,7 +125,6 @@ void visitInput(Visit& visit, StartInput& s) {
   visit(d.buttons, 0, 7);
   visit(d.held, 0, 7);
   visit(d.unseenPresses, 0, 7);
-  visit(d.moveUnseen, 0, 1);
   for (uint16_t& row : d.shape.screenMask) visit(row, 0, 65535);
   for (uint16_t& row : d.shape.cursorMask) visit(row, 0, 65535);
   visit(d.shape.hotSpotX, -16, 16);

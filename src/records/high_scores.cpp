@@ -46,10 +46,27 @@ void createHighScores(const std::string& path, const std::string& entry) {
   highScorePlace = writeList(path, entries) && counts ? 1 : 0;
 }
 
+// Behind a link only a list the game could have written is rewritten, for the target
+// may be any file: whole entries, no more than 20, each with the structure of an entry.
+bool listIsTheGames(const RecordBytes& file, const HighScoreList& list) {
+  if (!file.link) return true;
+  if (file.size > listBytes || file.size % entryLength != 0) return false;
+  const std::size_t read = file.bytes.size() / entryLength;
+  return std::all_of(list.entries.begin(), list.entries.begin() + long(read),
+                     highScoreEntryWellFormed);
+}
+
+// The result of readRecordFile, or that of a file that is not the game's.
+int readList(const std::string& path, HighScoreList& list) {
+  const RecordBytes file = readRecordFile(path, listBytes);
+  if (file.code != ioOk) return file.code;
+  list = readHighScoreList(file.bytes);
+  return listIsTheGames(file, list) ? ioOk : notTheGamesFile(path);
+}
+
 void enterHighScore(const std::string& path, const std::string& entry) {
-  std::string bytes;
-  if (readRecordBytes(path, listBytes, bytes) != ioOk) return;
-  HighScoreList list = readHighScoreList(bytes);
+  HighScoreList list;
+  if (readList(path, list) != ioOk) return;
   const int place = placeInList(list.entries, matchAverage, handNumber, finalPlayerScore);
   if (place == 0 && !list.damaged) return;
   if (place > 0) {
@@ -61,25 +78,30 @@ void enterHighScore(const std::string& path, const std::string& entry) {
 
 }  // namespace
 
-bool highScoresOldForm(const std::string& first35) {
-  if (first35.size() != entryLength || first35.compare(20, 5, "FALSE") != 0) return false;
-  if (first35[27] != '/' || first35[30] != '/') return false;
+bool highScoreEntryWellFormed(const std::string& entry) {
+  if (entry.size() != entryLength) return false;
+  if (entry.compare(20, 5, "FALSE") != 0 && entry.compare(20, 5, "TRUE ") != 0) return false;
+  if (entry[27] != '/' || entry[30] != '/') return false;
   // The number fields hold digits or spaces, the year digits; the name is not examined.
   auto digitsOrSpaces = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
-      const char c = first35[std::size_t(i - 1)];
+      const char c = entry[std::size_t(i - 1)];
       if (c != ' ' && !isDigitChar(c)) return false;
     }
     return true;
   };
   auto digits = [&](int first, int last) {
     for (int i = first; i <= last; ++i) {
-      if (!isDigitChar(first35[std::size_t(i - 1)])) return false;
+      if (!isDigitChar(entry[std::size_t(i - 1)])) return false;
     }
     return true;
   };
   return digitsOrSpaces(1, 3) && digitsOrSpaces(12, 20) && digitsOrSpaces(26, 27) &&
          digitsOrSpaces(29, 30) && digits(32, 35);
+}
+
+bool highScoresOldForm(const std::string& first35) {
+  return highScoreEntryWellFormed(first35) && first35.compare(20, 5, "FALSE") == 0;
 }
 
 HighScoreList readHighScoreList(const std::string& bytes) {
@@ -142,14 +164,24 @@ void convertHighScores(const std::string& savePath) {
   lockFile(path);
   DosFile file;
   if (openText(file, path) == ioOk) {
+    limitReading(file, oldFormBytes);
     std::vector<std::string> entries;
+    bool wellFormed = true;  // every line an entry or empty
     for (int i = 0; i < highScoreEntries; ++i) {
       const std::string line = readLine(file, 80);
+      wellFormed = wellFormed && (line.empty() || highScoreEntryWellFormed(line));
       entries.push_back(line.empty() ? fillerEntry : fittedEntry(line));
     }
+    const bool wholeFileRead = endOfFile(file) && file.size <= oldFormBytes;
     const bool failed = file.failed;
+    const bool link = file.link;
     closeFile(file);
-    if (!failed) writeList(path, entries);
+    // Behind a link only an old list of entries, and nothing after them, is the game's.
+    if (link && !(wellFormed && wholeFileRead)) {
+      notTheGamesFile(path);
+    } else if (!failed) {
+      writeList(path, entries);
+    }
   }
   unlockFile();
 }

@@ -15,10 +15,12 @@ void updateHighScores();
 // Rewrites a file in the old unscrambled form in the scrambled form.
 void convertHighScores(const std::string& savePath);
 
-// The first 35 bytes of a file in the old form, by the structure of an entry:
-// digits or spaces in the number fields 1-3, 12-20, 26-27 and 29-30, "FALSE"
-// at 21-25 (an old list whose first entry is not Oklahoma), "/" at 28 and 31
-// and digits at 32-35. The name is not examined: an old name may hold any byte.
+// An entry's structure: 35 characters, digits or spaces in the number fields 1-3,
+// 12-20, 26-27 and 29-30, "TRUE " or "FALSE" at 21-25, "/" at 28 and 31 and digits at
+// 32-35. The name is not examined: an old name may hold any byte.
+bool highScoreEntryWellFormed(const std::string& entry);
+// The first 35 bytes of a file in the old form: a well-formed entry with "FALSE" at
+// 21-25 (an old list whose first entry is not Oklahoma).
 bool highScoresOldForm(const std::string& first35);
 
 // The 20 entries of a list, with filler entries for the places the file does not fill.

@@ -2,20 +2,37 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/files.h"
 
-int readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes) {
+RecordBytes readRecordFile(const std::string& dosPath, std::size_t maxBytes) {
+  RecordBytes read;
   DosFile file;
-  bytes.clear();
-  if (int code = openBytes(file, dosPath); code != ioOk) return code;
-  while (bytes.size() < maxBytes && !endOfFile(file)) bytes.push_back(char(readByte(file)));
+  if (read.code = openBytes(file, dosPath); read.code != ioOk) return read;
+  read.size = file.size;
+  read.link = file.link;
+  while (read.bytes.size() < maxBytes && !endOfFile(file))
+    read.bytes.push_back(char(readByte(file)));
   const bool failed = file.failed;
   closeFile(file);
-  if (!failed) return ioOk;
-  bytes.clear();
-  return ioDiskReadError;
+  if (failed) {
+    read.bytes.clear();
+    read.code = ioDiskReadError;
+  }
+  return read;
+}
+
+int readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes) {
+  RecordBytes read = readRecordFile(dosPath, maxBytes);
+  bytes = std::move(read.bytes);
+  return read.code;
+}
+
+int notTheGamesFile(const std::string& dosPath) {
+  leaveFileAlone(dosPath);
+  return ioAccessDenied;
 }
 
 bool writeRecordBytes(const std::string& dosPath, const std::string& bytes) {

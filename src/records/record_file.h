@@ -7,10 +7,25 @@
 #include "platform/files.h"
 #include "settings/text_fields.h"
 
-// Up to maxBytes bytes from the start of the file. The result is ioOk, or the
-// code of an open that failed (fileMissing tells a file that does not exist from
-// one that cannot be read), or ioDiskReadError when reading failed.
+// The most of a file in an old unscrambled form that is read: its lines that can
+// matter many times over, however long the file is.
+inline constexpr unsigned long long oldFormBytes = 65536;
+
+// What the start of a record file holds.
+struct RecordBytes {
+  // ioOk, or the code of an open that failed (fileMissing tells a file that does not
+  // exist from one that cannot be read), or ioDiskReadError when reading failed.
+  int code = ioOk;
+  std::string bytes;            // up to maxBytes from the start
+  unsigned long long size = 0;  // the whole file's size
+  bool link = false;            // its name is a symbolic link: a write goes to the target
+};
+RecordBytes readRecordFile(const std::string& dosPath, std::size_t maxBytes);
+// The bytes and the code of readRecordFile.
 int readRecordBytes(const std::string& dosPath, std::size_t maxBytes, std::string& bytes);
+// Leaves a file that does not hold the game's records alone for the rest of the run,
+// as one that cannot be read, and gives that file's code (ioAccessDenied).
+int notTheGamesFile(const std::string& dosPath);
 // Replaces the file by the bytes, whole or not at all; false when it cannot be created.
 bool writeRecordBytes(const std::string& dosPath, const std::string& bytes);
 

@@ -14,31 +14,67 @@ const std::string statisticsFileName = "CARDOMAT.STA";
 
 std::string recordName(const std::string& stored) { return unscrambleRecord(stored).substr(0, 8); }
 
-// A file of unscrambled lines is rewritten scrambled, every line kept. A
-// scrambled record never passes the test: its bytes 12 and 16 are never both digits.
+// Every record of the old form's lines is well-formed, and they are all the file holds.
+bool oldFormIsTheGames(const std::vector<std::string>& lines, bool wholeFileRead) {
+  if (!wholeFileRead) return false;
+  for (const std::string& line : lines) {
+    if (!statsRecordWellFormed(line)) return false;
+  }
+  return true;
+}
+
+// A file of unscrambled lines is rewritten scrambled, every record that can matter
+// kept: the first 20 lines that are not empty, from the first oldFormBytes of the file.
+// A scrambled record never passes the test: its bytes 12 and 16 are never both digits.
+// Behind a link only a file of well-formed lines is rewritten.
 void convertOldStatistics(const std::string& path) {
   DosFile file;
   if (openText(file, path) != ioOk) return;
+  limitReading(file, oldFormBytes);
   std::vector<std::string> lines{readLine(file, 80)};
   const bool oldForm = statsRecordWellFormed(lines[0]);
-  while (oldForm && !endOfFile(file)) lines.push_back(readLine(file, 80));
+  while (oldForm && lines.size() < std::size_t(statsRecordsKept) && !endOfFile(file)) {
+    std::string line = readLine(file, 80);
+    if (!line.empty()) lines.push_back(line);
+  }
+  const bool wholeFileRead = endOfFile(file) && file.size <= oldFormBytes;
+  const bool link = file.link;
   closeFile(file);
   if (!oldForm) return;
+  if (link && !oldFormIsTheGames(lines, wholeFileRead)) {
+    notTheGamesFile(path);
+    return;
+  }
   std::string bytes;
   for (std::string& line : lines) {
     // A line of another length would shift every record after it.
-    if (!line.empty()) line.resize(std::size_t(statsRecordLength), ' ');
+    line.resize(std::size_t(statsRecordLength), ' ');
     bytes += scrambleRecord(line);
   }
   writeRecordBytes(path, bytes);
 }
 
-// The result of readRecordBytes.
+// A file the game may rewrite: a whole number of records, so that no stray byte is
+// ever taken for a record; behind a link no more than 20, each well-formed, for the
+// target may be any file.
+bool holdsTheGamesRecords(const RecordBytes& file, const std::vector<std::string>& stored) {
+  if (file.size % statsRecordLength != 0) return false;
+  if (!file.link) return true;
+  if (file.size > std::size_t(statsRecordLength * statsRecordsKept)) return false;
+  for (const std::string& record : stored) {
+    if (!statsRecordWellFormed(unscrambleRecord(record))) return false;
+  }
+  return true;
+}
+
+// The result of readRecordFile, or that of a file that is not the game's.
 int readStoredRecords(const std::string& path, std::vector<std::string>& stored) {
-  std::string bytes;
-  const int code = readRecordBytes(path, std::size_t(statsRecordLength * statsRecordsKept), bytes);
-  stored = splitStatsRecords(bytes);
-  return code;
+  const RecordBytes file = readRecordFile(path, std::size_t(statsRecordLength * statsRecordsKept));
+  stored = splitStatsRecords(file.bytes);
+  if (file.code != ioOk) return file.code;
+  if (holdsTheGamesRecords(file, stored)) return ioOk;
+  stored.clear();
+  return notTheGamesFile(path);
 }
 
 void writeStoredRecords(const std::string& path, const std::vector<std::string>& stored) {
@@ -185,10 +221,14 @@ void saveStatistics() {
 }
 
 void listStatistics() {
-  std::vector<std::string> stored;
-  if (readStoredRecords(statisticsFileName, stored) != ioOk) return;
+  // The listing only reads: whatever the file holds is shown, a stray tail too.
+  std::string bytes;
+  if (readRecordBytes(statisticsFileName, std::size_t(statsRecordLength * statsRecordsKept),
+                      bytes) != ioOk) {
+    return;
+  }
   writeLine();
-  for (const std::string& record : stored) {
+  for (const std::string& record : splitStatsRecords(bytes)) {
     writeFileText(statsListingLine(unscrambleRecord(record)));
     writeLine();
   }

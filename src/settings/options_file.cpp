@@ -56,6 +56,31 @@ void applyFreshSettings() {
   pointerShape = 1;
 }
 
+// The options of the file, or a fresh file of the defaults.
+void loadOptionsFile() {
+  std::string line;
+  const int code = readOptionsLine(line);
+  if (fileMissing(code)) {
+    applyFreshSettings();
+    saveSettings();
+    return;
+  }
+  if (code != ioOk) {
+    // A file that cannot be read is never replaced: the run goes on as under NODISK.
+    applyDefaultSettings();
+    pointerShape = 1;
+    return;
+  }
+  if (!optionsLineWellFormed(line)) {
+    eraseOptionsFile();
+    applyFreshSettings();
+    // The fresh file's line is read on; without a fresh file the defaults stay.
+    if (!writeOptionsFile()) return;
+    line = optionsLine();
+  }
+  applyOptionsLine(line);
+}
+
 }  // namespace
 
 bool optionsLineWellFormed(const std::string& line) {
@@ -103,25 +128,9 @@ void loadSettings() {
     pointerShape = 1;
     return;
   }
-  std::string line;
-  const int code = readOptionsLine(line);
-  if (fileMissing(code)) {
-    applyFreshSettings();
-    saveSettings();
-    return;
-  }
-  if (code != ioOk) {
-    // A file that cannot be read is never replaced: the run goes on as under NODISK.
-    applyDefaultSettings();
-    pointerShape = 1;
-    return;
-  }
-  if (!optionsLineWellFormed(line)) {
-    eraseOptionsFile();
-    applyFreshSettings();
-    // The fresh file's line is read on; without a fresh file the defaults stay.
-    if (!writeOptionsFile()) return;
-    line = optionsLine();
-  }
-  applyOptionsLine(line);
+  // Another game may be probing the directory or saving its options there: the read,
+  // the erase of a malformed file and the fresh file all happen under the lock.
+  lockFile(optionsPath());
+  loadOptionsFile();
+  unlockFile();
 }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int wordsRead = 6;
 const std::string optionsFileName = "CARDOMAT.CFG";
+const std::string currentDirectory = ".\\";
 
 // The character at 1-based position, or 0 past the end of the text.
 char charAt(const std::string& text, std::size_t position) {
@@ -152,7 +153,8 @@ void optionsProbe() {
 }
 
 void settleSavePath() {
-  if (!savePath.empty()) return;
-  savePath = getdir(0);
-  if (savePath.back() != '\\') savePath += '\\';
+  // The current directory by its relative name: whatever its name holds (a backslash,
+  // which a DOS path would take for a separator), however long it is, even when it can
+  // no longer be named at all (removed under the game), the files go nowhere else.
+  if (savePath.empty()) savePath = currentDirectory;
 }

@@ -28,5 +28,5 @@ void applyCommandWord(const std::string& word);
 void readCommandLine();
 // Keeps savePath only if its directory can hold the options file.
 void optionsProbe();
-// The current directory when no save directory was given.
+// The current directory (".\\") when no save directory was given.
 void settleSavePath();

@@ -25,7 +25,7 @@ std::string installedDocumentationPath() {
 bool openDocumentation(DosFile& file) {
   if (openText(file, documentationFileName) == ioOk) return true;
   const std::string installed = installedDocumentationPath();
-  return !installed.empty() && openText(file, installed) == ioOk;
+  return !installed.empty() && openHostText(file, installed) == ioOk;
 }
 
 // A key; a cursor or function key (0 and its scan code) counts as one.

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "records/scramble.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -132,20 +133,30 @@ TEST(DocumentationViewer, PagesOfTwentyThreeLinesRepeatTheLastLineOnTheNextPage)
 }
 
 TEST(DocumentationViewer, AnInstalledGameFindsItsManualBesideItsExecutable) {
-  TempDir install;
-  std::filesystem::create_directories(install.file("bin"));
-  std::filesystem::create_directories(install.file("share/doc/cardomat"));
-  std::filesystem::copy_file(CARDOMAT_EXE, install.file("bin/crdmtcga"));
-  install.write("share/doc/cardomat/CRDMTCGA.DOC", "installed manual\n");
-  TempDir elsewhere;
-  ProgramRun run =
-      runProgramIn(elsewhere.path(), headless, "view", "/dev/null", install.file("bin/crdmtcga"));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, "installed manual\n\n" + prompt);
+  // An install directory's name is the system's own: a backslash in it is no separator,
+  // and the manual of a/b beside it is another one.
+  for (const std::string prefix : {"", "a\\b/"}) {
+    TempDir install;
+    std::filesystem::create_directories(install.file(prefix + "bin"));
+    std::filesystem::create_directories(install.file(prefix + "share/doc/cardomat"));
+    std::filesystem::copy_file(CARDOMAT_EXE, install.file(prefix + "bin/crdmtcga"));
+    install.write(prefix + "share/doc/cardomat/CRDMTCGA.DOC", "installed manual\n");
+    std::filesystem::create_directories(install.file("a/b/bin"));
+    std::filesystem::create_directories(install.file("a/b/share/doc/cardomat"));
+    install.write("a/b/share/doc/cardomat/CRDMTCGA.DOC", "another manual\n");
+    TempDir elsewhere;
+    // Were the manual not found, the game would start and quit.
+    elsewhere.write("script", "key q\nwait 7\n");
+    const std::string environment = headless + " CARDOMAT_INPUT=" + elsewhere.file("script");
+    const std::string program = install.file(prefix + "bin/crdmtcga");
+    ProgramRun run = runProgramIn(elsewhere.path(), environment, "view", "/dev/null", program);
+    EXPECT_EQ(run.status, 0) << prefix;
+    EXPECT_EQ(run.output, "installed manual\n\n" + prompt) << prefix;
 
-  elsewhere.write("CRDMTCGA.DOC", "the one here\n");
-  run = runProgramIn(elsewhere.path(), headless, "view", "/dev/null", install.file("bin/crdmtcga"));
-  EXPECT_EQ(run.output, "the one here\n\n" + prompt);
+    elsewhere.write("CRDMTCGA.DOC", "the one here\n");
+    run = runProgramIn(elsewhere.path(), environment, "view", "/dev/null", program);
+    EXPECT_EQ(run.output, "the one here\n\n" + prompt) << prefix;
+  }
 }
 
 TEST(DocumentationViewer, TheManualIsPlainTextThatFitsTheConsole) {
@@ -181,6 +192,39 @@ TEST(ConsoleFunctions, ViewOrListWithoutTheirFileStartTheGameWithThatName) {
     EXPECT_EQ(list.status, 0) << word;
     EXPECT_EQ(list.output, "\n" + name + "       0.0     0     0     0      0\n\n") << word;
   }
+}
+
+// Standard output that cannot take the text (a full disk) fails the function as the
+// standard tools do: a message on standard error and a failure status, 101 (a disk
+// write error). A closed pipe still ends it by SIGPIPE.
+TEST(ConsoleFunctions, OutputThatCannotBeWrittenIsReportedAndFails) {
+  TempDir dir;
+  dir.write("CARDOMAT.STA", scrambleRecord("QUIX      125  3   2   1   24"));
+  dir.write("CRDMTCGA.DOC", numberedLines(1, 50));
+  for (const char* word : {"--help", "LIST", "VIEW"}) {
+    const std::string command = "cd \"" + dir.path() + "\" && env " + headless + " \"" +
+                                CARDOMAT_EXE + "\" " + word + " 2>&1 >/dev/full </dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors(256, '\0');
+    errors.resize(std::fread(errors.data(), 1, errors.size(), pipe));
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 101) << word << ": " << status;
+    EXPECT_EQ(errors.rfind("crdmtcga: write error on standard output", 0), 0u) << errors;
+  }
+  int closed[2];
+  ASSERT_EQ(pipe(closed), 0);
+  close(closed[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(closed[1], STDOUT_FILENO);
+    execl(CARDOMAT_EXE, "crdmtcga", "--help", static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  close(closed[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
 TEST(StartFailures, RegistrationFailsWithTheItemsNameAndExitCodeOne) {

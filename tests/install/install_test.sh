@@ -132,7 +132,8 @@ check "the documentation file lies where VIEW looks" cmp "$usr/share/doc/cardoma
 # --- The installed programs, run --------------------------------------------
 
 unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE CARDOMAT_SNAPSHOT XDG_DATA_HOME
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# A sanitizer build's leak checker skips only the system libraries that tests/lsan.supp names.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
 # QUIT on the title screen; the wait keeps the script going through the support notice.
 printf 'key Q\nwait 10\n' >"$work/quit.script"
 : >"$work/empty.script"
@@ -200,6 +201,34 @@ output=$(cd "$work/elsewhere" && env -u HOME -u XDG_DATA_HOME timeout -k 2 20 \
 status=$?
 [ "$status" -ne 0 ] || fail "cardomat without HOME ended with 0"
 case $output in *HOME*) ;; *) fail "cardomat without HOME did not name HOME: $output" ;; esac
+
+# A relative HOME counts as unset too, as a relative XDG_DATA_HOME does: nothing is
+# made, and a CDPATH that holds such a directory sends the launcher nowhere.
+mkdir -p "$work/cdpath/relhome/.local/share/cardomat"
+output=$(cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME=relhome CDPATH="$work/cdpath" \
+  CARDOMAT_VIDEO=headless CARDOMAT_INPUT="$work/quit.script" timeout -k 2 20 \
+  "$usr/bin/cardomat" </dev/null 2>&1)
+status=$?
+[ "$status" -ne 0 ] || fail "cardomat with a relative HOME ended with 0"
+case $output in *HOME*) ;; *) fail "cardomat with a relative HOME did not name HOME: $output" ;; esac
+[ -e "$work/elsewhere/relhome" ] && fail "the launcher made a directory for a relative HOME"
+[ -z "$(ls -A "$work/cdpath/relhome/.local/share/cardomat")" ] ||
+  fail "the launcher went to the CDPATH's directory for a relative HOME"
+
+# A backslash in HOME is part of a name: the files go below it, not below home/x.
+fresh_dirs
+rm -rf "$work/home\\x"
+mkdir -p "$work/home\\x" "$work/home/x/.local/share/cardomat"
+output=$(cd "$work/elsewhere" && env HOME="$work/home\\x" CDPATH="$work/home/x" \
+  CARDOMAT_VIDEO=headless CARDOMAT_INPUT="$work/quit.script" timeout -k 2 20 \
+  "$usr/bin/cardomat" </dev/null 2>&1)
+status=$?
+[ "$status" -eq 0 ] || fail "cardomat with a backslash in HOME then QUIT ended with $status: $output"
+written=$(cd "$work" && find home 'home\x' -type f | LC_ALL=C sort)
+expected_files=$(printf '%s\n' 'home\x/.local/share/cardomat/CARDOMAT.CFG' \
+  'home\x/.local/share/cardomat/CARDOMAT.STA')
+[ "$written" = "$expected_files" ] ||
+  fail "with a backslash in HOME the files are '$written', not '$expected_files'"
 
 # VIEW from an unrelated directory finds the installed documentation file. Escape
 # ends the viewer; were the file not found, the game would start, find no use for

@@ -329,11 +329,4 @@ TEST(CommandLine, WordsAreOneBased) {
   setCommandLine(std::vector<std::string>{});
 }
 
-TEST(CurrentDirectory, IsADosTextWithoutTrailingBackslash) {
-  std::string dir = getdir(0);
-  ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.find('/'), std::string::npos);
-  EXPECT_EQ(hostPath(dir), std::filesystem::current_path().string());
-}
-
 }  // namespace

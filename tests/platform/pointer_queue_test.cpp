@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/mouse.h"
 #include "support/game_fixture.h"
 
@@ -12,10 +13,22 @@ namespace {
 
 class PointerQueueTest : public GameTest {
  protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // The program's reads poll no display here: a test reads as often as it likes at once.
+    setActiveDisplay(nullptr);
+  }
+
   // What the program reads at now: "x y state", the queue's due changes shown first.
   std::string readAt(uint32_t now) {
     queue.applyDue(now);
     return read();
+  }
+  // The last of n reads at now, each a poll of its own.
+  std::string readsAt(uint32_t now, int n) {
+    std::string last;
+    for (int i = 0; i < n; ++i) last = readAt(now);
+    return last;
   }
 
   // What the program reads within the poll.
@@ -29,7 +42,7 @@ class PointerQueueTest : public GameTest {
   // and then once more, each read that differs from the one before.
   std::vector<std::string> readsUntilEmpty(uint32_t start) {
     std::vector<std::string> reads;
-    for (uint32_t now = start; now < start + 10000; now += 10) {
+    for (uint32_t now = start; now < start + 20000; now += 10) {
       const bool last = queue.empty();
       const std::string read = readAt(now);
       if (reads.empty() || reads.back() != read) reads.push_back(read);
@@ -38,57 +51,96 @@ class PointerQueueTest : public GameTest {
     return reads;
   }
 
+  // The pointer moved long ago and its move read: the next press is shown at once.
+  void settledAt(int x, int y) {
+    queue.move(x, y, 0);
+    readsAt(0, int(PointerQueue::readsOfAChange));
+  }
+
   PointerQueue queue;
 };
 
-// The first press of the burst is shown at once; sixteen more wait, and one beyond is dropped.
-TEST_F(PointerQueueTest, SixteenWaitingClicksAreAllSeenAndOneMoreIsDropped) {
-  queue.move(200, 60);
-  read();
-  for (int click = 0; click < 18; ++click) {
-    queue.move(200, 60);
+constexpr uint32_t shortest = PointerQueue::shortestButtonStateMs;
+constexpr int reads = int(PointerQueue::readsOfAChange);
+
+// The first press of the burst is shown at once; twenty more wait, and one beyond is dropped.
+TEST_F(PointerQueueTest, TwentyWaitingClicksAreAllSeenAndOneMoreIsDropped) {
+  settledAt(200, 60);
+  for (int click = 0; click < 22; ++click) {
+    queue.move(200, 60, 1000);
     queue.setButton(1, true, 1000);
     queue.setButton(1, false, 1000);
   }
   std::vector<std::string> expected;
-  for (int click = 0; click < 17; ++click) {
+  for (int click = 0; click < 21; ++click) {
     expected.push_back("200 60 1");
     expected.push_back("200 60 0");
   }
   EXPECT_EQ(readsUntilEmpty(1000), expected);
 }
 
-TEST_F(PointerQueueTest, EachButtonStateLastsItsShortestTimeAndIsReadWhereThePointerWas) {
-  queue.move(100, 50);
-  read();
+// A state of the buttons lasts its shortest time and its reads, whichever ends later, where
+// it began; a move after it waits, and a press after the move waits until the move is read.
+TEST_F(PointerQueueTest, EachButtonStateIsHeldForItsTimeAndItsReadsWhereItBegan) {
+  settledAt(100, 50);
   queue.setButton(1, true, 1000);  // shown at once: the buttons were still long enough
   queue.setButton(1, false, 1001);
-  queue.move(300, 90);
-  queue.move(310, 95);  // moves in a row leave the last
+  queue.move(300, 90, 1001);
+  queue.move(310, 95, 1001);  // moves in a row leave the last
   queue.setButton(2, true, 1002);
   queue.setButton(2, false, 1003);
-  EXPECT_EQ(readAt(1002), "100 50 1");
-  EXPECT_EQ(readAt(1000 + PointerQueue::shortestButtonStateMs - 1), "100 50 1");
-  EXPECT_EQ(readAt(1000 + PointerQueue::shortestButtonStateMs), "100 50 0");
-  // However late the next poll comes, the move is read before the press at its place.
-  EXPECT_EQ(readAt(1000 + 5 * PointerQueue::shortestButtonStateMs), "310 95 0");
-  EXPECT_EQ(readAt(1000 + 5 * PointerQueue::shortestButtonStateMs + 1), "310 95 2");
-  EXPECT_EQ(readAt(1000 + 6 * PointerQueue::shortestButtonStateMs), "310 95 2");
-  EXPECT_EQ(readAt(1000 + 6 * PointerQueue::shortestButtonStateMs + 1), "310 95 0");
+  EXPECT_EQ(readsAt(1002, reads), "100 50 1");                     // all the reads, not the time
+  EXPECT_EQ(readAt(1000 + shortest), "100 50 0");                  // both: the release, still here
+  EXPECT_EQ(readsAt(1000 + 5 * shortest, reads - 1), "100 50 0");  // the time, not the reads
+  EXPECT_EQ(readAt(1000 + 5 * shortest), "310 95 0");  // the move, read before the press
+  EXPECT_EQ(readsAt(1000 + 5 * shortest, reads - 1), "310 95 0");
+  EXPECT_EQ(readAt(1000 + 5 * shortest), "310 95 2");
+  EXPECT_EQ(readsAt(1000 + 6 * shortest, reads - 1), "310 95 2");
+  EXPECT_EQ(readAt(1000 + 6 * shortest), "310 95 0");
   EXPECT_TRUE(queue.empty());
+}
+
+// A release shown in a poll that reads no pointer (a key's) is still read where its press
+// was: a move that comes after it waits until it has been read.
+TEST_F(PointerQueueTest, AMoveAfterAReleaseWaitsUntilTheReleaseIsRead) {
+  settledAt(100, 50);
+  queue.setButton(1, true, 1000);
+  queue.setButton(1, false, 1000);
+  readsAt(1000, reads);
+  queue.applyDue(1000 + shortest);  // a key's poll shows the release
+  queue.move(300, 90, 1000 + shortest);
+  EXPECT_EQ(read(), "100 50 0");
+  EXPECT_EQ(readsAt(1000 + 2 * shortest - 1, reads), "100 50 0");  // its time, not yet
+  EXPECT_EQ(readAt(1000 + 2 * shortest), "300 90 0");
+}
+
+// While the program reads no pointer, a state is held no longer than the longest hold.
+TEST_F(PointerQueueTest, WithoutReadsNothingIsHeldLongerThanTheLongestHold) {
+  settledAt(100, 50);
+  queue.setButton(1, true, 1000);
+  queue.setButton(1, false, 1000);
+  queue.move(300, 90, 1000);
+  queue.applyDue(1000 + PointerQueue::longestHoldMs - 1);
+  EXPECT_EQ(mouseDriver.held, 1);
+  queue.applyDue(1000 + PointerQueue::longestHoldMs);
+  EXPECT_EQ(mouseDriver.held, 0);
+  queue.applyDue(1000 + 2 * PointerQueue::longestHoldMs);
+  EXPECT_EQ(mouseDriver.x, 300);
 }
 
 // A press after a move waits until the program has read the pointer where it went, however
 // many polls come before; a press where the pointer was read comes at once.
 TEST_F(PointerQueueTest, APressAfterAMoveWaitsUntilTheMoveIsRead) {
-  queue.move(100, 50);
+  settledAt(300, 90);
+  queue.move(100, 50, 1000);
   queue.setButton(1, true, 1000);
   for (uint32_t now = 1001; now < 1005; ++now) queue.applyDue(now);  // polls without a read
-  EXPECT_EQ(read(), "100 50 0");
+  EXPECT_EQ(readsAt(1005, reads), "100 50 0");
   EXPECT_EQ(readAt(1005), "100 50 1");
   queue.setButton(1, false, 1006);
-  EXPECT_EQ(readAt(1055), "100 50 0");
-  queue.move(100, 50);
+  EXPECT_EQ(readsAt(1055, reads), "100 50 0");
+  readsAt(1200, reads);       // the release held
+  queue.move(100, 50, 1200);  // no move: the pointer is there
   queue.setButton(1, true, 1200);
   EXPECT_EQ(read(), "100 50 1");
 }

@@ -257,7 +257,9 @@ TEST_F(HighScoreFile, OldFormTestChecksTheStructureOfTheFirstEntry) {
   EXPECT_TRUE(highScoresOldForm(quixEntry));
   EXPECT_TRUE(highScoresOldForm(entryOf(7, "J\x81RG\x01\xff")));  // any byte in the name
   EXPECT_TRUE(highScoresOldForm(fillerEntry.substr(0, 3) + "QUIX    " + quixEntry.substr(11)));
-  EXPECT_FALSE(highScoresOldForm(januaryEntry));  // "TRUE "
+  EXPECT_FALSE(highScoresOldForm(januaryEntry));  // "TRUE ", which an entry may hold
+  EXPECT_TRUE(highScoreEntryWellFormed(januaryEntry));
+  EXPECT_TRUE(highScoreEntryWellFormed(fillerEntry));
   EXPECT_FALSE(highScoresOldForm(quixEntry.substr(0, 34)));
   const struct {
     int position;
@@ -292,6 +294,54 @@ TEST_F(HighScoreFile, ListThatCannotBeReadIsNeverReplaced) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(readFileBytes(scr), file);
+}
+
+// Behind a link only a list of the game's entries is written through; any other
+// target is left as it is for the rest of the run, and no file of its directory is
+// made or removed. An empty target starts a list.
+TEST_F(HighScoreFile, ALinkToAFileThatIsNoListLeavesItAndItsDirectoryAsTheyAre) {
+  const std::string list = storedList(withFillers({entryOf(40)}));
+  const std::string cases[] = {
+      foreignText(2110),
+      foreignText(700),  // as long as a list, but no entry well-formed
+      list.substr(0, 665) + foreignText(35),
+      list + foreignText(35),
+      quixEntry + "\r\n" + foreignText(2110),  // an old list's first line, then something else
+  };
+  for (const std::string& target : cases) {
+    SCOPED_TRACE(target.substr(0, 40));
+    TempDir save, elsewhere;
+    savePath = save.dosPath();
+    writeFileBytes(elsewhere.file("notes.txt"), target);
+    writeFileBytes(elsewhere.file(".notes.txt.a1b2c3"), "an editor's own file");
+    ASSERT_EQ(symlink(elsewhere.file("notes.txt").c_str(), save.file("CARDOMAT.SCR").c_str()), 0);
+    const std::string before = namesIn(elsewhere.path());
+    playMatch(50, 4, 49);
+    updateHighScores();
+    EXPECT_EQ(highScorePlace, 0);
+    EXPECT_EQ(readFileBytes(elsewhere.file("notes.txt")), target);
+    EXPECT_EQ(namesIn(elsewhere.path()), before);
+  }
+  for (const std::string& target : {std::string(), list, oldList({entryOf(40)})}) {
+    TempDir save, elsewhere;
+    savePath = save.dosPath();
+    writeFileBytes(elsewhere.file("scores"), target);
+    ASSERT_EQ(symlink(elsewhere.file("scores").c_str(), save.file("CARDOMAT.SCR").c_str()), 0);
+    playMatch(12, 4, 49);
+    updateHighScores();
+    EXPECT_EQ(
+        readFileBytes(elsewhere.file("scores")),
+        storedList(withFillers(target.empty() ? std::vector<std::string>{quixEntry}
+                                              : std::vector<std::string>{entryOf(40), quixEntry})));
+  }
+}
+
+// An old list is read no further than its first 64 KiB, however long a line is.
+TEST_F(HighScoreFile, AnOldListFarLargerThanTheBoundIsReadOnlyAsFarAsItCanMatter) {
+  writeFileBytes(
+      scr, entryOf(40) + "\r\n" + std::string(64u << 20, 'x') + "\r\n" + entryOf(30) + "\r\n");
+  convertHighScores(savePath);
+  EXPECT_EQ(readFileBytes(scr), storedList(withFillers({entryOf(40), std::string(35, 'x')})));
 }
 
 TEST_F(HighScoreFile, ConversionFillsMissingLinesAndKeepsEntriesThirtyFiveLong) {

@@ -226,15 +226,14 @@ TEST_F(StatisticsFile, DamagedRecordOfThePlayerIsReplacedInItsPlaceAndOthersKept
   struct Case {
     std::string damaged;
     std::string loadedName;  // a malformed record leaves the name as it was
-    bool last = false;       // only the last record of a file can be short
+    bool last = false;
   };
   const Case cases[] = {
-      {changed(quixRecord, 12, "X"), "BEFORE"},  // no digit at 12
-      {changed(quixRecord, 16, " "), "BEFORE"},  // nor at 16
-      {changed(quixRecord, 20, "/"), "BEFORE"},  // nor at 20
-      {quixRecord.substr(0, 28), "BEFORE", true},
-      {changed(quixRecord, 26, "-999"), "QUIX"},  // negative hands
-      {changed(quixRecord, 26, "Q000"), "QUIX"},  // 33000 hands are negative in 16 bits
+      {changed(quixRecord, 12, "X"), "BEFORE"},        // no digit at 12
+      {changed(quixRecord, 16, " "), "BEFORE"},        // nor at 16
+      {changed(quixRecord, 20, "/"), "BEFORE", true},  // nor at 20
+      {changed(quixRecord, 26, "-999"), "QUIX"},       // negative hands
+      {changed(quixRecord, 26, "Q000"), "QUIX"},       // 33000 hands are negative in 16 bits
       {changed(changed(quixRecord, 10, "~~9"), 26, "I999"), "QUIX"},  // a 16-bit sum above 32767
   };
   for (const Case& c : cases) {
@@ -338,31 +337,48 @@ TEST_F(StatisticsFile, FileOfMoreThanTwentyRecordsKeepsItsFirstTwenty) {
   EXPECT_EQ(storedTexts(readFileBytes(sta)), expected);
 }
 
-TEST_F(StatisticsFile, TruncatedFileKeepsItsWholeRecordsAndThePartOfTheLast) {
+// A stray byte is never taken for a record: a file that is not a whole number of
+// records, cut short or with bytes after its records, is left as it is for the rest of
+// the run, as one that cannot be read: the load gives zeros and no save writes it.
+TEST_F(StatisticsFile, AFileThatIsNotAWholeNumberOfRecordsIsLeftAsItIs) {
   const std::string file = storedFile({quixRecord, record("ANNA", 1, 0, 1, 0, 1, 3)});
-  for (std::size_t cut : {1u, 8u, 20u, 28u}) {
-    SCOPED_TRACE(cut);
-    const std::string truncated = file.substr(0, file.size() - cut);
-    writeFileBytes(sta, truncated);
+  const std::string cases[] = {
+      file.substr(0, 57), file.substr(0, 50),       file.substr(0, 30),         file.substr(0, 1),
+      file + "x",         file.substr(0, 29) + "x", file + std::string(28, 'x')};
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.size());
+    TempDir own;
+    savePath = own.dosPath();
+    writeFileBytes(own.file("CARDOMAT.STA"), bytes);
+    loadedName = "BEFORE";
     load("QUIX");
-    expectLoaded({12, 5, 3, 2, 1, 24});
-    EXPECT_EQ(readFileBytes(sta), truncated);
+    expectLoaded({});
+    EXPECT_EQ(loadedName, "BEFORE");
+    save("QUIX", {13, 0, 4, 3, 1, 30});
     save("BOB", {2, 0, 2, 0, 2, 8});
-    EXPECT_EQ(readFileBytes(sta), scrambleRecord(record("BOB", 2, 0, 2, 0, 2, 8)) + truncated);
+    EXPECT_EQ(readFileBytes(own.file("CARDOMAT.STA")), bytes);
   }
 }
 
+// Whole records of random bytes are the player's to replace; any other length is left as it is.
 TEST_F(StatisticsFile, RandomBytesNeverCrashAndTheSaveLeadsWithThePlayer) {
   std::mt19937 generator(11);
   std::uniform_int_distribution<int> byte(0, 255);
-  for (int length : {1, 7, 28, 29, 30, 57, 58, 300, 579, 580, 581, 2000}) {
+  for (int length : {1, 7, 28, 29, 30, 57, 58, 300, 579, 580, 581, 2000, 2030}) {
     SCOPED_TRACE(length);
+    TempDir own;
+    savePath = own.dosPath();
+    const std::string path = own.file("CARDOMAT.STA");
     std::string bytes;
     for (int i = 0; i < length; ++i) bytes.push_back(static_cast<char>(byte(generator)));
-    writeFileBytes(sta, bytes);
+    writeFileBytes(path, bytes);
     load("QUIX");
     save("QUIX", {12, 5, 3, 2, 1, 24});
-    const std::string after = readFileBytes(sta);
+    const std::string after = readFileBytes(path);
+    if (length % 29 != 0) {
+      EXPECT_EQ(after, bytes);
+      continue;
+    }
     ASSERT_LE(after.size(), 580u);
     EXPECT_EQ(after.substr(0, 29), scrambleRecord(quixRecord));
     load("QUIX");
@@ -494,6 +510,21 @@ TEST_F(StatisticsFile, ALinkToARegularFileIsWrittenThroughAndKeepsItsPermissions
   expectLoaded({1, 0, 1, 0, 1, 3});
 }
 
+// Each relative target is taken from its own link's directory, as the system does,
+// without the name of any directory: the chain ends in the file that is written.
+TEST_F(StatisticsFile, ALinkToALinkIsFollowedFromEachLinksOwnDirectory) {
+  std::filesystem::create_directories(dir.file("links"));
+  std::filesystem::create_directories(dir.file("shared"));
+  writeFileBytes(dir.file("shared/stats"), storedFile({record("ANNA", 1, 0, 1, 0, 1, 3)}));
+  ASSERT_EQ(symlink("../shared/stats", dir.file("links/one").c_str()), 0);
+  ASSERT_EQ(symlink("links/one", sta.c_str()), 0);
+  save("QUIX", {12, 5, 3, 2, 1, 24});
+  EXPECT_TRUE(std::filesystem::is_symlink(sta));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("links/one")));
+  EXPECT_EQ(readFileBytes(dir.file("shared/stats")),
+            storedFile({quixRecord, record("ANNA", 1, 0, 1, 0, 1, 3)}));
+}
+
 TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -506,6 +537,71 @@ TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_symlink(sta)) << target;
     EXPECT_FALSE(fileExists(dir.file("nothing")));
   }
+}
+
+// Behind a link the target may be any file: only one of the game's records is
+// written through. Any other is left as it is for the rest of the run, and so is its
+// directory: no temporary file is made there and none of its files is removed.
+TEST_F(StatisticsFile, ALinkToAFileThatHoldsNoRecordsLeavesItAndItsDirectoryAsTheyAre) {
+  const std::string notes = foreignText(4092);
+  const std::string cases[] = {
+      notes,
+      foreignText(580),   // as long as 20 records, but none well-formed
+      foreignText(4089),  // a whole number of records, more than the game writes
+      storedFile({quixRecord}) + foreignText(29),
+      quixRecord + "\r\n" + notes,  // an old form's first line, then something else
+  };
+  for (const std::string& target : cases) {
+    SCOPED_TRACE(target.substr(0, 40));
+    TempDir saves, elsewhere;
+    savePath = saves.dosPath();
+    const std::string link = saves.file("CARDOMAT.STA");
+    writeFileBytes(elsewhere.file("notes.txt"), target);
+    writeFileBytes(elsewhere.file(".notes.txt.a1b2c3"), "an editor's own file");
+    ASSERT_EQ(symlink(elsewhere.file("notes.txt").c_str(), link.c_str()), 0);
+    const std::string before = namesIn(elsewhere.path());
+    loadedName = "BEFORE";
+    load("QUIX");
+    expectLoaded({});
+    EXPECT_EQ(loadedName, "BEFORE");
+    save("QUIX", {12, 5, 3, 2, 1, 24});
+    EXPECT_EQ(readFileBytes(elsewhere.file("notes.txt")), target);
+    EXPECT_EQ(namesIn(elsewhere.path()), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+}
+
+// An empty target, or one in the old form of well-formed lines only, is the game's.
+TEST_F(StatisticsFile, ALinkToAnEmptyOrOldFormFileIsWrittenThrough) {
+  const std::string anna = record("ANNA", 1, 0, 1, 0, 1, 3);
+  const struct {
+    std::string target, written;
+  } cases[] = {
+      {"", scrambleRecord(quixRecord)},
+      {anna + "\r\n" + quixRecord + "\r\n\r\n", storedFile({quixRecord, anna})},
+  };
+  for (const auto& c : cases) {
+    TempDir saves, elsewhere;
+    savePath = saves.dosPath();
+    writeFileBytes(elsewhere.file("stats"), c.target);
+    ASSERT_EQ(symlink(elsewhere.file("stats").c_str(), saves.file("CARDOMAT.STA").c_str()), 0);
+    load("QUIX");
+    save("QUIX", {12, 5, 3, 2, 1, 24});
+    EXPECT_EQ(readFileBytes(elsewhere.file("stats")), c.written);
+  }
+}
+
+// Only 20 records are ever kept: an old-form file is read no further than its first
+// 64 KiB, however long it is, in a few MiB of memory.
+TEST_F(StatisticsFile, AnOldFormFileFarLargerThanTheBoundIsReadOnlyAsFarAsItCanMatter) {
+  writeFileBytes(sta, quixRecord + "\r\n" + std::string(64u << 20, '\n') +
+                          record("ANNA", 1, 0, 1, 0, 1, 3) + "\r\n");
+  const int result = withLittleMemory([this] {
+    load("QUIX");
+    return loaded.avgScoreWhole == 12 && loaded.handsPlayed == 24 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0) << "1: QUIX's record not loaded, 96: no memory left";
+  EXPECT_EQ(readFileBytes(sta), storedFile({quixRecord}));
 }
 
 TEST_F(StatisticsFile, ANewFileGetsTheUsualPermissions) {

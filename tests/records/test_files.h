@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/mouse.h"
 #include "support/temp_dir.h"
@@ -119,3 +122,93 @@ inline unsigned fileMode(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+
+// The names in a directory, hidden ones too, sorted, one a line.
+inline std::string namesIn(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    found.push_back(entry.path().filename().string());
+  }
+  std::sort(found.begin(), found.end());
+  std::string names;
+  for (const std::string& name : found) names += name + "\n";
+  return names;
+}
+
+// Text of exactly size bytes that is not the game's: lines of prose.
+inline std::string foreignText(std::size_t size) {
+  const std::string line = "Notes of mine, kept here for the week to come; nothing of a game.\n";
+  std::string text;
+  while (text.size() < size) text += line;
+  text.resize(size);
+  return text;
+}
+
+// Runs body in a child process that may use at most 512 MiB of address space (but
+// under the address sanitizer, whose shadow memory alone needs more), and returns
+// body's result, 96 when it ran out of memory, or -1 when the child did not end normally.
+template <typename Body>
+int withLittleMemory(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool sanitized = true;
+#elif defined(__has_feature)
+    constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+    constexpr bool sanitized = false;
+#endif
+    const rlimit limit{512UL << 20, 512UL << 20};
+    if (!sanitized && setrlimit(RLIMIT_AS, &limit) != 0) _exit(97);
+    try {
+      _exit(body());
+    } catch (...) {
+      _exit(96);  // out of memory: the test framework must not go on in this process
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another game holding a directory's lock, in a child process: once it has the lock,
+// held() runs there and the constructor returns; release() runs atRelease() there,
+// lets the lock go and gives atRelease's result, or -1 when the child failed.
+class LockHolder {
+ public:
+  template <typename Held, typename AtRelease>
+  LockHolder(const std::string& dir, Held held, AtRelease atRelease) {
+    if (pipe(locked_) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+      char byte = 0;
+      if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(255);
+      held();
+      if (write(locked_[1], "x", 1) != 1 || read(release_[0], &byte, 1) != 1) _exit(255);
+      _exit(atRelease());
+    }
+    char byte = 0;
+    if (pid_ < 0 || read(locked_[0], &byte, 1) != 1) pid_ = -1;
+  }
+  ~LockHolder() {
+    if (pid_ > 0) release();
+    for (int fd : {locked_[0], locked_[1], release_[0], release_[1]}) close(fd);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  // The lock is held: the constructor returned once the child had it.
+  bool holding() const { return pid_ > 0; }
+  int release() {
+    if (pid_ <= 0 || write(release_[1], "x", 1) != 1) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  int locked_[2] = {-1, -1}, release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};

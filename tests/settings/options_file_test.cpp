@@ -1,13 +1,22 @@
 #include "settings/options_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/mouse.h"
 #include "records/test_files.h"
 #include "settings/default_rules.h"
 #include "settings/settings.h"
+#include "start/command_line.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -339,6 +348,71 @@ TEST_F(OptionsFile, MalformedFileInReadOnlyDirectoryKeepsTheDefaults) {
   EXPECT_EQ(pointerShape, 1);
   EXPECT_EQ(storedPointerShape, 0);
   EXPECT_EQ(readFileBytes(cfg), "QUIX    25XFFFFF300\r\n");
+}
+
+// A game's probe holds the directory's lock while its empty options file is there: a
+// load waits, and never takes that file for a malformed one and erases it.
+TEST_F(OptionsFile, TheLoadWaitsForTheLockOfAGameProbingTheDirectory) {
+  LockHolder prober(
+      dir.path(), [&] { writeFileBytes(cfg, ""); },
+      [&] { return unlink(cfg.c_str()) == 0 ? 0 : 2; });  // the probe's erase
+  ASSERT_TRUE(prober.holding());
+  std::atomic<bool> loaded{false};
+  std::thread load([&] {
+    loadSettings();
+    loaded = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(loaded) << "the load read while another game held the lock";
+  EXPECT_TRUE(fileExists(cfg)) << "the load erased the probe's file";
+  EXPECT_EQ(prober.release(), 0) << "2: the probe's file was gone when it came to erase it";
+  load.join();
+  EXPECT_EQ(readFileBytes(cfg), freshFile);
+}
+
+// Eight games start at once on an empty save directory, four in it and four naming it
+// as a word. A word game's probe makes an empty options file there and erases it again:
+// no other game may read that file in between, take it for a malformed one and erase it,
+// or the probe fails and its game drops the directory for its own current one.
+TEST_F(OptionsFile, GamesStartingAtOnceInADirectoryAndNamingItAllKeepIt) {
+  constexpr int rounds = 400;
+  constexpr int games = 8;
+  for (int round = 1; round <= rounds; ++round) {
+    TempDir saves;
+    std::vector<TempDir> own(games);
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> pids;
+    for (int game = 0; game < games; ++game) {
+      const bool word = game % 2 == 1;
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(start[1]);
+        char go = 0;
+        if (read(start[0], &go, 1) != 0) _exit(90);  // all start when the pipe closes
+        if (chdir((word ? own[std::size_t(game)] : saves).path().c_str()) != 0) _exit(91);
+        savePath.clear();
+        if (word) applyCommandWord(saves.dosPath());
+        settleSavePath();
+        loadSettings();
+        _exit(word && savePath != saves.dosPath() ? 1 : 0);
+      }
+      pids.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    int dropped = 0;
+    for (pid_t pid : pids) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++dropped;
+    }
+    for (const TempDir& dir : own) {
+      if (!namesIn(dir.path()).empty()) ++dropped;
+    }
+    ASSERT_EQ(dropped, 0) << "in round " << round;
+    ASSERT_EQ(readFileBytes(saves.file("CARDOMAT.CFG")), freshFile) << "in round " << round;
+  }
 }
 
 }  // namespace

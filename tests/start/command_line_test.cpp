@@ -1,9 +1,6 @@
 #include "start/command_line.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -212,19 +209,9 @@ TEST_F(CommandWords, AnOptionsFileThatCannotBeOpenedIsNeverReplaced) {
 
 TEST_F(CommandWords, TheProbeWaitsForTheLockOfAGameSavingInTheDirectory) {
   TempDir dir;
-  int locked[2], release[2];
-  ASSERT_EQ(pipe(locked), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    char byte = 0;
-    if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-    if (write(locked[1], "x", 1) != 1 || ::read(release[0], &byte, 1) != 1) _exit(1);
-    _exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+  LockHolder holder(
+      dir.path(), [] {}, [] { return 0; });
+  ASSERT_TRUE(holder.holding());
   savePath = dir.dosPath();
   std::atomic<bool> probed{false};
   std::thread probe([&] {
@@ -233,24 +220,16 @@ TEST_F(CommandWords, TheProbeWaitsForTheLockOfAGameSavingInTheDirectory) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(probed) << "the probe wrote while another game held the lock";
-  ASSERT_EQ(write(release[1], "x", 1), 1);
+  EXPECT_EQ(holder.release(), 0);
   probe.join();
-  int status = 0;
-  waitpid(holder, &status, 0);
   EXPECT_EQ(savePath, dir.dosPath());
   EXPECT_FALSE(std::filesystem::exists(dir.file("CARDOMAT.CFG")));
-  for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
 }
 
-TEST_F(CommandWords, WithoutADirectoryTheCurrentOneIsUsed) {
-  TempDir dir;
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+TEST_F(CommandWords, WithoutADirectoryTheCurrentOneIsUsedByItsRelativeName) {
   read({"ANNA"});
   settleSavePath();
-  std::filesystem::current_path(before);
-  std::string expected = dir.dosPath();  // ends in "\"
-  EXPECT_EQ(savePath, expected);
+  EXPECT_EQ(savePath, ".\\");
 }
 
 TEST_F(CommandWords, OnlyTheThreeDriversAreSupported) {

@@ -6,6 +6,10 @@
 //                             the key j puts the pointer at (400, 150)
 //   window_probe timed N      runs N timed messages of two clock seconds, as the screens
 //                             count them, and prints how late each ended after its second
+//   window_probe checks N MS  polls as a screen does with N choices on a slow machine: one
+//                             read of the position, then N reads of the buttons MS apart,
+//                             the last choice's; prints "chosen X Y" when that last read
+//                             sees a press, and "released" when its release comes
 #include <time.h>
 
 #include <chrono>
@@ -55,11 +59,32 @@ int timedMessageLateness() {
   return int(now.tv_nsec / 1000000);
 }
 
+// The loop of a screen whose last choice is tested after N reads of the buttons, each
+// taking MS: a press that its loop reads first must still be there for that choice.
+void pollChecks(int checks, int ms) {
+  int x = 0, y = 0, unusedX = 0, unusedY = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    readPointer(x, y);
+    for (int check = 1; check <= checks; ++check) {
+      delay(ms);
+      readPointer(unusedX, unusedY);
+    }
+    if (buttonState == 0) continue;
+    std::cout << "chosen " << x << ' ' << y << std::endl;
+    do {
+      readPointer(unusedX, unusedY);
+    } while (buttonState != 0);
+    std::cout << "released" << std::endl;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool timed = argc > 2 && std::string(argv[1]) == "timed";
-  int seconds = argc > 1 && !timed ? std::atoi(argv[1]) : 60;
+  const bool checks = argc > 3 && std::string(argv[1]) == "checks";
+  int seconds = argc > 1 && !timed && !checks ? std::atoi(argv[1]) : 60;
   registerbgidriver(cgaDriver);
   int driver = DETECT, mode = 0;
   initgraph(driver, mode, "");
@@ -75,6 +100,11 @@ int main(int argc, char** argv) {
   int lastX = -1, lastY = -1, lastButtons = -1;
   reportPointer(lastX, lastY, lastButtons);
   std::cout << "ready" << std::endl;
+  if (checks) {
+    pollChecks(std::atoi(argv[2]), std::atoi(argv[3]));
+    closegraph();
+    return 3;
+  }
   if (timed) {
     for (int i = std::atoi(argv[2]); i > 0; --i) {
       std::cout << "timed late " << timedMessageLateness() << std::endl;

@@ -44,6 +44,35 @@ expect_line() {
   fail "no '$line' from the probe"
 }
 
+# Waits for the probe's pointer lines up to LAST, a pointer line that comes after the
+# changes, then checks that the buttons changed exactly at the places given ("X Y
+# BUTTONS" each, in order) and nowhere else, from the last pointer line matched before.
+#   expect_button_changes LAST CHANGE...
+expect_button_changes() {
+  local last=$1 tries=0 before report want
+  shift
+  want=$(printf '%s,' "$@")
+  before=$(head -n "$seen" "$out" | grep '^pointer' | tail -n 1)
+  while [ $tries -lt 50 ]; do
+    # "N CHANGES": LAST is the Nth line after those matched.
+    report=$(tail -n +$((seen + 1)) "$out" | awk -v last="$last" -v count=$# \
+      -v before="${before##* }" '
+      $1 != "pointer" { next }
+      $4 != before { changes = changes $2 " " $3 " " $4 ","; found++ }
+      { before = $4 }
+      $0 == last && found >= count { print NR, changes; exit }')
+    if [ -n "$report" ]; then
+      [ "${report#* }" = "$want" ] || fail "the buttons changed at ${report#* }not at $want"
+      seen=$((seen + ${report%% *}))
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || give_up "the probe ended while waiting for '$last'"
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  fail "no '$last' after the buttons changed at $want"
+}
+
 geometry() {
   xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: //p'
 }
@@ -143,14 +172,11 @@ for _ in 1 2 3; do
   expect_line "pointer 200 60 1"
   expect_line "pointer 200 60 0"
 done
-# A release is read where its press was, before a move that came after it.
-xdotool click 1 mousemove --window "$wid" 400 300 click 1 mousemove --window "$wid" 300 216
-expect_line "pointer 200 60 1"
-expect_line "pointer 200 60 0"
-expect_line "pointer 266 83 0"
-expect_line "pointer 266 83 1"
-expect_line "pointer 266 83 0"
-expect_line "pointer 200 60 0"
+# Each press and release is read where it happened, in order: a release before a move
+# that came after it, a press after the move that came before it. How the moves fall
+# into polls is the program's affair; where the buttons change is not.
+xdotool click --delay 0 1 mousemove --window "$wid" 400 300 click --delay 0 1 mousemove --window "$wid" 300 216
+expect_button_changes "pointer 200 60 0" "200 60 1" "200 60 0" "266 83 1" "266 83 0"
 
 # Keys as DOS codes; extended keys as 0 and the scan code.
 xdotool type "aZ~ "
@@ -227,6 +253,24 @@ expect_line "pointer 320 100 0"
 "$xwindow" close "$wid" || fail "could not ask the window to close"
 await_end || give_up "the probe still runs after its window was closed"
 [ $status -eq 0 ] || fail "the probe ended with status $status after its window was closed"
+
+# A screen whose last choice reads the buttons after six other reads, on a machine so
+# slow that its loop takes 175 ms, still takes every quick click, at its place.
+: >"$out"
+seen=0
+"$probe" checks 6 25 >"$out" 2>"$work/err" &
+pid=$!
+expect_line "ready"
+wid=$(timeout 10 xdotool search --sync --name '^Cardomat CGA$' | head -n 1)
+[ -n "$wid" ] || give_up "no window named 'Cardomat CGA' for the slow checks"
+timeout 5 xdotool windowfocus --sync "$wid" || fail "the window takes no focus for the slow checks"
+xdotool mousemove --window "$wid" 300 216 click --delay 0 1 \
+  mousemove --window "$wid" 400 300 click --delay 0 1 click --delay 0 1
+for line in "chosen 200 60" released "chosen 266 83" released "chosen 266 83" released; do
+  expect_line "$line"
+done
+"$xwindow" close "$wid" || fail "could not ask the slow checks' window to close"
+await_end || give_up "the slow checks still run after their window was closed"
 
 # The game itself takes a click with no time between press and release: QUIT
 # on the title screen (window 480,677, inside its box) ends it with status 0, after

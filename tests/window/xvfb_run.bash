@@ -2,9 +2,9 @@
 # runs itself once per build directory under a server of its own; inside, its checks
 # run with a scratch directory in $work and the program started in $pid ended on exit.
 
-# Outside Xvfb: checks the tools and runs the script under xvfb-run for each build
-# directory, at most SECONDS each, then exits 0 when every run passed. Inside: returns.
-# XVFB_SERVER_ARGS adds options of the server.
+# Outside Xvfb: checks the tools and runs the script under a server of its own for
+# each build directory, at most SECONDS each, then exits 0 when every run passed.
+# Inside: returns. XVFB_SERVER_ARGS adds options of the server.
 #   run_in_xvfb NAME SECONDS "$0" "$@"
 run_in_xvfb() {
   local name=$1 seconds=$2 script=$3 tool build status=0
@@ -14,7 +14,7 @@ run_in_xvfb() {
     echo "usage: $(basename "$script") BUILD_DIR..." >&2
     exit 2
   fi
-  for tool in xvfb-run xauth xdotool timeout; do
+  for tool in Xvfb xauth xdotool timeout; do
     if ! command -v "$tool" >/dev/null; then
       echo "$name: $tool is missing (packages xvfb, xauth, xdotool)" >&2
       exit 1
@@ -22,11 +22,60 @@ run_in_xvfb() {
   done
   for build in "$@"; do
     echo "$name with $build"
-    WINDOW_TEST_INNER=1 timeout -k 5 "$seconds" \
-      xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp ${XVFB_SERVER_ARGS:-}" "$script" "$build" \
-      || status=1
+    with_xvfb "$name" env WINDOW_TEST_INNER=1 timeout -k 5 "$seconds" "$script" "$build" ||
+      status=1
   done
   exit $status
+}
+
+# Runs COMMAND with DISPLAY and XAUTHORITY naming a server of its own, and gives its
+# status. The server picks a free display itself (-displayfd), so servers that start
+# at once never take the same one; only a server that fails to start is tried again.
+#   with_xvfb NAME COMMAND...
+with_xvfb() {
+  local name=$1 dir attempt server display status
+  shift
+  dir=$(mktemp -d)
+  for attempt in 1 2 3; do
+    if start_xvfb "$dir"; then
+      DISPLAY=:$display XAUTHORITY=$dir/auth "$@"
+      status=$?
+      kill "$server" 2>/dev/null
+      wait "$server" 2>/dev/null
+      rm -rf "$dir"
+      return $status
+    fi
+    echo "$name: Xvfb did not start (attempt $attempt):" >&2
+    cat "$dir/server.log" >&2
+  done
+  rm -rf "$dir"
+  return 1
+}
+
+# Starts Xvfb with a fresh cookie in DIR/auth; sets $server and $display. False when
+# the server ended or named no display within ten seconds.
+start_xvfb() {
+  local dir=$1 cookie _
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  rm -f "$dir/auth" "$dir/display"
+  # The server takes every cookie of its file; the display's own entry is for clients.
+  xauth -q -f "$dir/auth" add :0 . "$cookie" 2>/dev/null
+  # shellcheck disable=SC2086 # the extra options are words
+  Xvfb -displayfd 3 -auth "$dir/auth" -screen 0 1280x1024x24 -nolisten tcp \
+    ${XVFB_SERVER_ARGS:-} 3>"$dir/display" >"$dir/server.log" 2>&1 &
+  server=$!
+  for _ in $(seq 100); do
+    display=$(head -n 1 "$dir/display" 2>/dev/null)
+    if [ -n "$display" ]; then
+      xauth -q -f "$dir/auth" add ":$display" . "$cookie" && return 0
+      break
+    fi
+    kill -0 "$server" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  return 1
 }
 
 # Inside: every program must be there; then the environment of a windowed run.
@@ -41,14 +90,20 @@ prepare_window_run() {
     fi
   done
   unset CARDOMAT_VIDEO CARDOMAT_INPUT CARDOMAT_MOUSE SDL_VIDEODRIVER
-  # In a sanitizer build: D-Bus and Mesa keep allocations past the end of the
-  # program, which the leak checker would count against it (the unit tests check ours).
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  use_leak_suppressions
   work=$(mktemp -d)
   failures=0
   pid=
   helpers=  # other processes a script starts (a window manager, a server): ended at exit
   trap end_window_run EXIT
+}
+
+# In a sanitizer build the leak checker skips only the leaks of the system libraries
+# that tests/lsan.supp names; every leak of the program's own code still fails its run.
+use_leak_suppressions() {
+  local supp
+  supp=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$supp:print_suppressions=0"
 }
 
 end_window_run() {
