@@ -46,7 +46,7 @@ press_and_see n # PLAY AGAIN? NO
 settle
 press_and_see q # QUIT: the notice waits five seconds, or a key
 settle
-press_and_see " "
+press_key " "
 await_end 10 || give_up "the game still runs after QUIT"
 [ "$status" -eq 0 ] || give_up "the live session ended with status $status"
 live_ms=$((($(date +%s%N) - started) / 1000000))

@@ -73,7 +73,7 @@ press_and_see n
 settle
 press_and_see q
 settle
-press_and_see " "
+press_key " "
 await_end 10 || give_up "the game still runs after QUIT"
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 [ -e "$work/save/CARDOMAT.LOG" ] && fail "the match's log is still there after its end"
