@@ -50,16 +50,17 @@ settle() {
   return 1
 }
 
-# What the table waits for: pick (the QUIT button), discard (the DRAWN CARD box, the card
-# from the stock or the pile), knock (WANT TO KNOCK?'s frame, which reaches row 115),
-# handover (the computer's ten cards face up), message (COMPUTER TAKES YOUR DISCARD !!!'s
+# What the table waits for: pick (the QUIT button), handover (the computer's ten cards
+# face up), knock (WANT TO KNOCK?'s frame, which reaches row 115), discard (the DRAWN CARD
+# box, the card from the stock or the pile), message (COMPUTER TAKES YOUR DISCARD !!!'s
 # frame), or other (the game is busy).
 table_state() {
   local k up=0
   if [ "$(screen_colour 275 181)" = "$magenta" ]; then echo pick; return; fi
-  if [ "$(screen_colour 95 110)" = "$cyan" ]; then echo knock; return; fi
+  # Before the knock: an undercut's frame at the end of a hand reaches row 114 too.
   for k in 0 1 2 3 4 5 6 7 8 9; do screen_white $((32 * k + 5)) 45 && up=$((up + 1)); done
   if [ $up -eq 10 ]; then echo handover; return; fi
+  if [ "$(screen_colour 95 110)" = "$cyan" ]; then echo knock; return; fi
   if [ "$(screen_colour 129 187)" = "$magenta" ] || [ "$(screen_colour 111 187)" = "$magenta" ]; then
     echo discard
     return
@@ -89,6 +90,18 @@ follow_discard_hint() {
   press_and_see d
 }
 
+# Waits until the table is no longer in the state STATE (at most ten seconds): a dialog
+# answered may change the picture before it goes.
+#   leave_state STATE
+leave_state() {
+  local i
+  for i in $(seq 100); do
+    [ "$(table_state)" != "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The player's move in a state of table_state: the hint followed, the knock taken, a
 # message or the end of a hand ended with a key, and a busy game left to itself.
 act() {
@@ -96,8 +109,14 @@ act() {
   case $1 in
     pick) follow_pick_hint ;;
     discard) follow_discard_hint ;;
-    knock) press_and_see y ;;
-    handover | message) press_and_see " " ;;
+    knock)
+      press_and_see y
+      leave_state knock
+      ;;
+    handover | message)
+      press_and_see " "
+      leave_state "$1"
+      ;;
     *) sleep 0.5 ;;
   esac
 }
