@@ -21,33 +21,6 @@ status=0
 
 . "$(dirname "$0")/process_figures.bash"
 
-# Starts a program, waits until its window is up and settled, and reports the
-# share of one core it uses and how often it wakes over the next $seconds seconds.
-measure_idle() {
-  local name=$1 pid figures
-  shift
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  if ! timeout 10 xdotool search --sync --name '^Cardomat CGA$' >/dev/null; then
-    echo "$name: no window appeared" >&2
-    kill "$pid" 2>/dev/null
-    status=1
-    return
-  fi
-  sleep 2
-  if ! figures=$(span_figures "$pid" "$seconds"); then
-    echo "$name: ended before it could be measured" >&2
-    status=1
-  else
-    echo "$figures" | awk -v name="$name" '{
-        printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting; target under 2%%)\n",
-               name, 100 * $1 / $2, $1 / 1e6, $2 / 1e9
-        printf "%s: %.1f wake-ups a second (target about 20 at most)\n", name, $3 / ($2 / 1e9) }'
-  fi
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
 # Reports how long the waiting probe takes to print a key after xdotool sends it,
 # the median of ten (xdotool's own start-up included).
 measure_reaction() {

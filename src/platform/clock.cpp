@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "platform/poll.h"
+#include "platform/recording.h"
 
 namespace {
 
 std::mt19937_64 generator{1};
+GeneratorState generatorKept{1, 0};  // the generator's last seed and its draws since
 long long lastRealRead = 0;
 
 constexpr long long msPerDay = 24LL * 60 * 60 * 1000;
@@ -69,31 +71,22 @@ void civilFromDays(int days, int& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2 ? 1 : 0);
 }
 
-}  // namespace
-
-void gettime(int& hours, int& minutes, int& seconds, int& hundredths) {
+// Hundredths of a second since midnight, as the clock gives them now.
+long long liveTime() {
   if (virtualRunning) {
     advanceVirtualClock(10);
     unreadPolls = 0;
-    const long long ms = timeOfDayMs;
-    hours = int(ms / 3600000);
-    minutes = int(ms / 60000 % 60);
-    seconds = int(ms / 1000 % 60);
-    hundredths = int(ms / 10 % 100);
-    return;
+    return timeOfDayMs / 10;
   }
   restBetweenReads();
   timeval tv{};
   gettimeofday(&tv, nullptr);
   std::tm local{};
   localtime_r(&tv.tv_sec, &local);
-  hours = local.tm_hour;
-  minutes = local.tm_min;
-  seconds = local.tm_sec;
-  hundredths = int(tv.tv_usec / 10000);
+  return (local.tm_hour * 3600LL + local.tm_min * 60 + local.tm_sec) * 100 + tv.tv_usec / 10000;
 }
 
-void getdate(int& year, int& month, int& day, int& dayOfWeek) {
+void liveDate(int& year, int& month, int& day, int& dayOfWeek) {
   if (virtualRunning) {
     virtualDate(year, month, day, dayOfWeek);
     return;
@@ -107,14 +100,70 @@ void getdate(int& year, int& month, int& day, int& dayOfWeek) {
   dayOfWeek = local.tm_wday;
 }
 
-void randomize() {
+unsigned long long liveSeed() {
+  if (virtualRunning) return static_cast<unsigned long long>(timeOfDayMs);
+  using namespace std::chrono;
+  return static_cast<unsigned long long>(
+      duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void liveDelay(int ms) {
   if (virtualRunning) {
-    generator.seed(static_cast<unsigned long long>(timeOfDayMs));
+    advanceVirtualClock(ms);
     return;
   }
   using namespace std::chrono;
-  generator.seed(static_cast<unsigned long long>(
-      duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count()));
+  auto end = steady_clock::now() + milliseconds(ms);
+  for (;;) {
+    pollInputNoWait();
+    auto now = steady_clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(10)));
+  }
+}
+
+uint64_t drawn() {
+  ++generatorKept.draws;
+  return generator();
+}
+
+}  // namespace
+
+void gettime(int& hours, int& minutes, int& seconds, int& hundredths) {
+  LogEntry read{LogEntryKind::time};
+  if (!replayRead(read)) {
+    read.value = static_cast<uint64_t>(liveTime());
+    recordRead(read);
+  }
+  const auto time = static_cast<long long>(read.value);
+  hours = int(time / 360000);
+  minutes = int(time / 6000 % 60);
+  seconds = int(time / 100 % 60);
+  hundredths = int(time % 100);
+}
+
+void getdate(int& year, int& month, int& day, int& dayOfWeek) {
+  LogEntry read{LogEntryKind::date};
+  if (!replayRead(read)) {
+    liveDate(year, month, day, dayOfWeek);
+    read.value = static_cast<uint64_t>(year * 10000LL + month * 100 + day);
+    read.x = dayOfWeek;
+    recordRead(read);
+    return;
+  }
+  year = int(read.value / 10000);
+  month = int(read.value / 100 % 100);
+  day = int(read.value % 100);
+  dayOfWeek = read.x;
+}
+
+void randomize() {
+  LogEntry read{LogEntryKind::seed};
+  if (!replayRead(read)) {
+    read.value = liveSeed();
+    recordRead(read);
+  }
+  seedRandom(read.value);
 }
 
 int random(int n) {
@@ -124,12 +173,25 @@ int random(int n) {
   const unsigned long long limit = generator.max() - generator.max() % range;
   unsigned long long r;
   do {
-    r = generator();
+    r = drawn();
   } while (r >= limit);
   return static_cast<int>(r % range);
 }
 
-void seedRandom(unsigned long long seed) { generator.seed(seed); }
+void seedRandom(unsigned long long seed) {
+  generator.seed(seed);
+  generatorKept = {seed, 0};
+}
+
+GeneratorState generatorState() { return generatorKept; }
+
+bool restoreGenerator(const GeneratorState& state) {
+  if (state.draws > maxRestoredDraws) return false;
+  seedRandom(state.seed);
+  generator.discard(state.draws);
+  generatorKept.draws = state.draws;
+  return true;
+}
 
 long long clockMilliseconds() {
   if (virtualRunning) return timeOfDayMs;
@@ -159,18 +221,13 @@ void virtualDate(int& year, int& month, int& day, int& dayOfWeek) {
 
 void delay(int ms) {
   if (ms <= 0) return;
-  if (virtualRunning) {
-    advanceVirtualClock(ms);
+  if (replayingInput()) {
+    // The delay polls as often as it did when it was recorded.
+    while (!replayDelayEnds()) pollInputNoWait();
     return;
   }
-  using namespace std::chrono;
-  auto end = steady_clock::now() + milliseconds(ms);
-  for (;;) {
-    pollInputNoWait();
-    auto now = steady_clock::now();
-    if (now >= end) return;
-    std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, milliseconds(10)));
-  }
+  liveDelay(ms);
+  recordRead({LogEntryKind::delayEnd});
 }
 
 void startVirtualClock(unsigned long long seed) {

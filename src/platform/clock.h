@@ -10,6 +10,15 @@ void randomize();
 int random(int n);
 // Seeds the generator with a fixed value (tests).
 void seedRandom(unsigned long long seed);
+// The generator's state: its last seed and the values drawn since.
+struct GeneratorState {
+  unsigned long long seed;
+  unsigned long long draws;
+};
+GeneratorState generatorState();
+// Puts the generator back to a state; false for one of more draws than a match makes.
+inline constexpr unsigned long long maxRestoredDraws = 100000000ULL;
+bool restoreGenerator(const GeneratorState& state);
 
 // Milliseconds since some fixed start: real, or virtual in scripted runs.
 long long clockMilliseconds();

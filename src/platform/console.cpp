@@ -10,6 +10,7 @@
 #include <deque>
 #include <iostream>
 
+#include "platform/recording.h"
 #include "platform/system.h"
 #include "platform/text_screen.h"
 #include "platform/text_window.h"
@@ -309,17 +310,28 @@ void flushConsole() { std::cout.flush(); }
 
 bool consoleKeyPressed() {
   flushConsole();
+  LogEntry read{LogEntryKind::consoleChecks, 1};
+  if (replayRead(read)) return read.kind == LogEntryKind::consoleKeyWaiting;
   enterRawMode();
-  return !pending.empty() || inputReady(rawMode ? 5 : 0);
+  const bool waiting = !pending.empty() || inputReady(rawMode ? 5 : 0);
+  if (waiting) read.kind = LogEntryKind::consoleKeyWaiting;
+  recordRead(read);
+  return waiting;
 }
 
 char consoleReadKey() {
   flushConsole();
+  LogEntry read{LogEntryKind::consoleKey};
+  if (replayRead(read)) return static_cast<char>(read.value);
   enterRawMode();
+  char c = 0;
   if (!pending.empty()) {
-    char c = pending.front();
+    c = pending.front();
     pending.pop_front();
-    return c;
+  } else {
+    c = readTerminalKey();
   }
-  return readTerminalKey();
+  read.value = static_cast<unsigned char>(c);
+  recordRead(read);
+  return c;
 }

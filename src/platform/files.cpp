@@ -412,7 +412,12 @@ void eraseFile(const std::string& dosPath) {
     ioFailure(ioAccessDenied);
     return;
   }
-  if (unlink(path.c_str()) != 0) ioFailure(ioCodeFor(errno));
+  if (unlink(path.c_str()) != 0) {
+    ioFailure(ioCodeFor(errno));
+    return;
+  }
+  // The file is gone for good, also after a power loss (and from the page's store).
+  syncDirectory(directoryOf(path));
 }
 
 void lockFile(const std::string& dosPath) {

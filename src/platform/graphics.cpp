@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/recording.h"
 #include "platform/script.h"
 #include "platform/text.h"
 #include "platform/text_window.h"
@@ -246,7 +247,7 @@ void initgraph(int& driver, int& mode, const std::string& /*path*/) {
     driver = g.result = grNotDetected;
     return;
   }
-  activeDisplay()->setTakesInput(!scriptActive());
+  activeDisplay()->setTakesInput(!scriptActive() && !sessionReplayed());
   g.driver = driver;
   g.result = grOk;
   g.view = Viewport{};
@@ -258,6 +259,34 @@ void initgraph(int& driver, int& mode, const std::string& /*path*/) {
 }
 
 int graphresult() { return std::exchange(g.result, grOk); }
+
+DrawingState drawingState() {
+  return {g.colour,    g.fillPattern, g.fillColour, g.cpX,        g.cpY,       g.view.x1,
+          g.view.y1,   g.view.x2,     g.view.y2,    g.view.clip,  g.text.font, g.text.direction,
+          g.text.size, g.text.multX,  g.text.divX,  g.text.multY, g.text.divY};
+}
+
+bool restoreDrawingState(const DrawingState& s) {
+  const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+  const bool sound = within(s.colour, -32768, 32767) && within(s.fillPattern, 0, 11) &&
+                     within(s.fillColour, -32768, 32767) && within(s.cpX, -32768, 32767) &&
+                     within(s.cpY, -32768, 32767) && within(s.viewX1, 0, s.viewX2) &&
+                     within(s.viewX2, 0, screenWidth - 1) && within(s.viewY1, 0, s.viewY2) &&
+                     within(s.viewY2, 0, screenHeight - 1) &&
+                     (s.font == DEFAULT_FONT || strokeFontFor(s.font) != nullptr) &&
+                     within(s.direction, 0, 1) && within(s.size, 1, 10) &&
+                     within(s.multX, 1, 1000) && within(s.divX, 1, 1000) &&
+                     within(s.multY, 1, 1000) && within(s.divY, 1, 1000);
+  if (!sound) return false;
+  g.colour = s.colour;
+  g.fillPattern = s.fillPattern;
+  g.fillColour = s.fillColour;
+  g.cpX = s.cpX;
+  g.cpY = s.cpY;
+  g.view = Viewport{s.viewX1, s.viewY1, s.viewX2, s.viewY2, s.clip};
+  g.text = TextStyle{s.font, s.direction, s.size, s.multX, s.divX, s.multY, s.divY};
+  return true;
+}
 
 std::string grapherrormsg(int code) {
   switch (code) {

@@ -124,6 +124,18 @@ void outtextxy(int x, int y, const std::string& text);
 int textwidth(const std::string& text);
 int textheight(const std::string& text);
 
+// What the drawing operations leave behind for the next ones: the colours, the fill, the
+// current position, the viewport and the text style.
+struct DrawingState {
+  int colour, fillPattern, fillColour, cpX, cpY;
+  int viewX1, viewY1, viewX2, viewY2;
+  bool clip;
+  int font, direction, size, multX, divX, multY, divY;
+};
+DrawingState drawingState();
+// Puts a drawing state back; false, changing nothing, for one the operations cannot leave.
+bool restoreDrawingState(const DrawingState& state);
+
 // The palette of the current mode (0..3) as RGB triples, index 0..3.
 struct Rgb {
   uint8_t r, g, b;

@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/poll.h"
-#include "platform/script.h"
+#include "platform/recording.h"
 
 namespace {
 
@@ -23,17 +23,19 @@ bool keyWaiting() { return pendingScanCode >= 0 || !buffer.empty(); }
 
 // Without a display (before graphics opens and after it closes, unless the text screen
 // is in the window), keys come from the console.
-bool consoleKeys() { return !scriptActive() && activeDisplay() == nullptr; }
+bool consoleKeys() { return !inputScripted() && activeDisplay() == nullptr; }
 
 }  // namespace
 
 bool pushKey(unsigned char code) {
+  recordInput(LogEntryKind::key, code);
   if (int(buffer.size()) >= keyBufferSize) return false;
   buffer.push_back({code, 0});
   return true;
 }
 
 bool pushExtendedKey(unsigned char scanCode) {
+  recordInput(LogEntryKind::extendedKey, scanCode);
   if (int(buffer.size()) >= keyBufferSize) return false;
   buffer.push_back({0, scanCode});
   return true;
@@ -42,6 +44,24 @@ bool pushExtendedKey(unsigned char scanCode) {
 void clearKeyBuffer() {
   buffer.clear();
   pendingScanCode = -1;
+}
+
+KeyBufferState keyBufferState() {
+  KeyBufferState state;
+  for (const Key& key : buffer) state.keys.emplace_back(key.code, key.scanCode);
+  state.pendingScanCode = pendingScanCode;
+  return state;
+}
+
+bool restoreKeyBuffer(const KeyBufferState& state) {
+  if (state.keys.size() > std::size_t(keyBufferSize) || state.pendingScanCode < -1 ||
+      state.pendingScanCode > 255) {
+    return false;
+  }
+  buffer.clear();
+  for (const auto& [code, scanCode] : state.keys) buffer.push_back({code, scanCode});
+  pendingScanCode = state.pendingScanCode;
+  return true;
 }
 
 bool keypressed() {

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/poll.h"
+#include "platform/recording.h"
 
 namespace {
 
@@ -264,6 +265,8 @@ uint16_t parseMaskRow(const std::string& text) {
 void startMouseModule() {
   const char* setting = std::getenv("CARDOMAT_MOUSE");
   mouseDriver.installed = setting == nullptr || std::strcmp(setting, "0") != 0;
+  if (const LogHeader* replayed = replayedSession())
+    mouseDriver.installed = replayed->mouseInstalled;
   resetMouse();
   setPressDelay(0);
   for (int n = 0; n < 8; ++n) pointerShapes[n] = shapeFromText(shapeTexts[n]);
@@ -273,12 +276,14 @@ void startMouseModule() {
 }
 
 void driverMoveTo(int x, int y) {
+  recordInput(LogEntryKind::move, 0, x, y);
   mouseDriver.x = x;
   mouseDriver.y = y;
   clampPosition();
 }
 
 void driverSetButtons(int bits) {
+  recordInput(LogEntryKind::buttons, bits & 7);
   bits &= 7;
   mouseDriver.unseenPresses |= bits & ~mouseDriver.held;
   mouseDriver.held = bits;

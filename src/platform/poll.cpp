@@ -1,6 +1,7 @@
 #include "platform/poll.h"
 
 #include "platform/display.h"
+#include "platform/recording.h"
 #include "platform/script.h"
 
 namespace {
@@ -11,18 +12,24 @@ unsigned long long polls = 0;
 
 void pollInput() {
   ++polls;
-  Display* display = activeDisplay();
-  if (scriptActive()) {
-    if (display != nullptr) display->poll(false);
-    scriptPoll();
-    return;
+  if (!replayPoll()) {
+    Display* display = activeDisplay();
+    if (scriptActive()) {
+      if (display != nullptr) display->poll(false);
+      scriptPoll();
+    } else if (display != nullptr) {
+      display->poll(true);
+    }
   }
-  if (display != nullptr) display->poll(true);
+  recordPollEnd();
 }
 
 void pollInputNoWait() {
   ++polls;
-  if (Display* display = activeDisplay()) display->poll(false);
+  if (!replayPoll()) {
+    if (Display* display = activeDisplay()) display->poll(false);
+  }
+  recordPollEnd();
 }
 
 unsigned long long inputPollCount() { return polls; }

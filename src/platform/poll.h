@@ -2,7 +2,8 @@
 #pragma once
 
 // Called when the program finds the key buffer empty, reads the pointer, or
-// waits for a key. Applies the next script step, or lets the display poll.
+// waits for a key. Applies the next poll of a replayed log, or the next script step,
+// or lets the display poll; and records what the poll took (recording.h).
 void pollInput();
 // A cheaper poll for the clock: presents changes and gathers events without waiting.
 void pollInputNoWait();

@@ -17,6 +17,7 @@ namespace {
 
 std::vector<std::string> words;
 std::vector<void (*)()> endHandlers;
+int endStatus = 0;
 
 void runEndHandlers() {
   // Each handler runs once, newest first, even if one of them ends the program again.
@@ -82,25 +83,34 @@ bool standardOutputWritten() {
 }
 
 void endProgram(int status) {
+  endStatus = status;
   holdTextForReader();
   runEndHandlers();
   // A run that would end well but lost its output ends as a disk write error does.
-  if (!standardOutputWritten() && status == 0) status = ioDiskWriteError;
-  std::exit(status);
+  if (!standardOutputWritten() && endStatus == 0) endStatus = ioDiskWriteError;
+  std::exit(endStatus);
 }
 
 void endProgramAtOnce(int status, const char* message) {
+  endStatus = status;
   runEndHandlers();
   std::cout.flush();
   std::cerr << message << std::endl;
   std::fflush(nullptr);
-  _exit(status);
+  _exit(endStatus);
 }
 
 void runtimeError(int code) {
+  endStatus = code;
   runEndHandlers();
   std::cout.flush();
   std::fflush(stdout);
   std::cerr << "Runtime error " << code << std::endl;
-  std::exit(code);
+  std::exit(endStatus);
 }
+
+int endingStatus() { return endStatus; }
+
+void changeEndingStatus(int status) { endStatus = status; }
+
+void writeWarning(const std::string& text) { std::cerr << "crdmtcga: " << text << std::endl; }

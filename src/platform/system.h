@@ -29,3 +29,9 @@ std::string executableDirectory();
 [[noreturn]] void endProgramAtOnce(int status, const char* message);
 // Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
 void atProgramEnd(void (*fn)());
+// In an end handler: the status the program ends with, and a handler's change of it.
+int endingStatus();
+void changeEndingStatus(int status);
+
+// A line on standard error, after the program's name.
+void writeWarning(const std::string& text);

@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/poll.h"
+#include "platform/recording.h"
 #include "platform/script.h"
 
 namespace {
@@ -24,18 +25,20 @@ bool textUnseen() {
 }  // namespace
 
 bool textScreenInWindow() {
+  // A replay shows the text screen where the session did, in a headless display if need be.
+  if (const LogHeader* replayed = replayedSession()) return replayed->textInWindow;
   return !isatty(STDOUT_FILENO) && !headlessVideo() && !windowRefused && windowSystemAvailable();
 }
 
 bool openTextWindow() {
   if (activeDisplay() != nullptr) return true;
   if (windowRefused) return false;
-  std::unique_ptr<Display> window = makeWindowDisplay();
+  std::unique_ptr<Display> window = headlessVideo() ? makeHeadlessDisplay() : makeWindowDisplay();
   if (!window->open()) {
     windowRefused = true;
     return false;
   }
-  window->setTakesInput(!scriptActive());
+  window->setTakesInput(!scriptActive() && !sessionReplayed());
   setActiveDisplay(std::move(window));
   return true;
 }

@@ -7,6 +7,7 @@
 #include "cards/stock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "play/match_log.h"
 #include "screen/input.h"
 #include "screen/prompts.h"
 #include "settings/settings.h"
@@ -77,6 +78,7 @@ void endOfHand() {
     refreshScores();
   }
   drawContinuePrompt();
+  keepMatchLog();
   // Any key (also with a mouse) or any button.
   showPointer();
   waitForAnyInput();

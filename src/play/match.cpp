@@ -8,6 +8,7 @@
 #include "cards/stock.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "play/match_log.h"
 #include "play/player_turn.h"
 #include "play/yes_no_dialog.h"
 #include "records/high_scores.h"
@@ -142,6 +143,9 @@ bool playAgain() {
 
 // The result screen, the records, and PLAY AGAIN ?; true for YES.
 bool endOfMatch() {
+  // Before the records are written: a match cut off from here on is not resumed, so that
+  // it counts once.
+  dropMatchLog();
   finalPlayerScore = playerScore;
   // The last hand counts when it reached the limit (or the match has none) and was not quit.
   const bool limitReached = scoreLimit <= 0 || scoreLimitReached();
@@ -210,12 +214,17 @@ void updateMatchStatistics() {
 }
 
 void runMatch() {
+  startMatchLog();
   while (true) {
     if (quitBeforeAnyScore()) {
+      dropMatchLog();
       quitRequested = false;
       return;
     }
-    if (matchIsOver() && !endOfMatch()) return;
+    if (matchIsOver()) {
+      if (!endOfMatch()) return;
+      beginMatchLog();
+    }
     dealHand();
     playTurns();
   }

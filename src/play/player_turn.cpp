@@ -13,6 +13,7 @@
 #include "play/discard_choice.h"
 #include "play/gin_settlement.h"
 #include "play/knock_settlement.h"
+#include "play/match_log.h"
 #include "play/quit_dialog.h"
 #include "play/take_or_draw.h"
 #include "play/unmatched.h"
@@ -171,6 +172,7 @@ void endOfTurn(bool undone) {
   }
   hidePointer();
   drawPickPrompt();
+  keepMatchLog();
 }
 
 void pickPoll() {
@@ -376,6 +378,7 @@ void drawPickPrompt() {
 void playTurns() {
   hidePointer();
   drawPickPrompt();
+  keepMatchLog();
   do {
     pickPoll();
   } while (turnGoesOn());
@@ -384,6 +387,7 @@ void playTurns() {
 bool discardPhase() {
   const DiscardRows rows = discardRows(fromStock ? 18 : 0);
   drawDiscardPrompt(rows);
+  keepMatchLog();
   const int choice = discardPoll(rows);
   completeDiscard(choice);
   if (unmatchedCount(playerHand) == 0) {

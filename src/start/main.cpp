@@ -7,8 +7,10 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "platform/recording.h"
 #include "platform/script.h"
 #include "platform/system.h"
+#include "play/match_log.h"
 #include "records/statistics.h"
 #include "settings/options_file.h"
 #include "settings/settings.h"
@@ -105,6 +107,18 @@ int main(int argc, char** argv) {
     std::cerr << "crdmtcga: " << scriptError << '\n';
     return 64;
   }
+  int logStatus = 0;
+  if (!startSessionLogFromEnvironment(scriptError, logStatus)) {
+    std::cerr << "crdmtcga: " << scriptError << '\n';
+    return logStatus;
+  }
+  if (const LogHeader* replayed = replayedSession()) {
+    if (argc > 1) {
+      std::cerr << "crdmtcga: a replay takes its command line from the log; give it no words\n";
+      return replayFailedStatus;
+    }
+    setCommandLine(replayed->words);
+  }
   startMouseModule();
   registerAll();
   const std::string firstWord = paramstr(1);
@@ -113,6 +127,7 @@ int main(int argc, char** argv) {
   openGraphics();
   setStartValues();
   connectLayers();
+  matchLogsKept = true;
   runTestCardIfAsked();
   readCommandLine();
   settleSettings();

@@ -3,9 +3,11 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
+#include "platform/system.h"
 #include "play/discard_choice.h"
 #include "play/end_of_hand.h"
 #include "play/knock_decision.h"
+#include "play/match_log.h"
 #include "records/statistics.h"
 #include "screen/input.h"
 #include "settings/settings.h"
@@ -21,9 +23,11 @@ void setStartValues() {
   hintX = 0;
   knockDraw = 0;
   resetStatisticsRecord();
+  matchLogsKept = false;
 }
 
 void connectLayers() {
   stockCountChanged = drawStockCounter;
   stockExhausted = endOfHand;
+  atProgramEnd(keepMatchLogAtEnd);
 }

@@ -19,6 +19,6 @@ inline const std::string consoleNoticeText = "(C) 2026";
 // tests start every case from them.
 void setStartValues();
 
-// Connects what a lower layer calls upward: the stock's counter on the table and the
-// end of the hand when the stock runs out.
+// Connects what a lower layer calls upward: the stock's counter on the table, the end of
+// the hand when the stock runs out, and the match log written as the program ends.
 void connectLayers();

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/recording.h"
 #include "platform/script.h"
 #include "records/statistics.h"
 #include "screen/input.h"
@@ -27,6 +28,7 @@
 // keeps.
 inline void resetProgramState() {
   resetScript();
+  resetRecording();
   scriptEndThrows = true;
   unsetenv("CARDOMAT_MOUSE");
   openHeadlessGraphics();

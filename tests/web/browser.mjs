@@ -165,17 +165,35 @@ export async function keptFiles(page) {
 
 // The native program, headless, in a new directory with the script, seed and date:
 // its exit status, its final picture as palette indices and the files it left.
-export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07' } = {}) {
+export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07', record = false } = {}) {
+  return nativeProgram(dir => {
+    fs.writeFileSync(path.join(dir, 'script.txt'), script);
+    const env = { CARDOMAT_INPUT: 'script.txt', CARDOMAT_SEED: seed, CARDOMAT_DATE: date };
+    if (record) env.CARDOMAT_RECORD = `${dir}.log`;
+    return { words, env };
+  });
+}
+
+// The native program's headless replay of a log's bytes, in an empty directory.
+export function nativeReplay(log) {
+  return nativeProgram(dir => {
+    fs.writeFileSync(path.join(dir, 'session.log'), log);
+    return { words: [], env: { CARDOMAT_REPLAY: 'session.log' } };
+  });
+}
+
+// A headless run of the native program in a directory of its own, which prepare fills and
+// which gives the words and the environment: its exit status, its last picture (final.png,
+// as palette indices and as RGB), the game's files it left and the log it recorded, if any
+// (beside the directory, DIR.log).
+function nativeProgram(prepare) {
   const dir = tempDir('native');
-  fs.writeFileSync(path.join(dir, 'script.txt'), script);
+  const { words, env } = prepare(dir);
   const run = spawnSync(path.join(nativeBuild, 'crdmtcga'), words, {
     cwd: dir,
     encoding: 'utf8',
     timeout: patience,
-    env: {
-      ...process.env, CARDOMAT_VIDEO: 'headless', CARDOMAT_INPUT: 'script.txt',
-      CARDOMAT_SEED: seed, CARDOMAT_DATE: date, CARDOMAT_SNAPSHOT: 'final.png',
-    },
+    env: { ...process.env, CARDOMAT_VIDEO: 'headless', CARDOMAT_SNAPSHOT: 'final.png', ...env },
   });
   const rgb = execFileSync('convert', [path.join(dir, 'final.png'), 'rgb:-']);
   const indices = new Uint8Array(rgb.length / 3);
@@ -187,7 +205,10 @@ export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07' 
     if (name.startsWith('CARDOMAT.')) files[name] = fs.readFileSync(path.join(dir, name));
   }
   fs.rmSync(dir, { recursive: true, force: true });
-  return { status: run.status, indices, files };
+  const logPath = `${dir}.log`;
+  const log = fs.existsSync(logPath) ? fs.readFileSync(logPath) : null;
+  fs.rmSync(logPath, { force: true });
+  return { status: run.status, output: run.stdout + run.stderr, indices, rgb, files, log };
 }
 
 // How many pixels two pictures of palette indices differ in.

@@ -8,8 +8,8 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  canvasIndices, clickAt, differingPixels, keptFiles, nativeRun, openBrowser, openPage,
-  pagePoint, patience, tempDir, textRows, waitForCanvas, waitForExit, waitForState,
+  canvasIndices, clickAt, differingPixels, keptFiles, nativeReplay, nativeRun, openBrowser,
+  openPage, pagePoint, patience, tempDir, textRows, waitForCanvas, waitForExit, waitForState,
 } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -113,7 +113,8 @@ wait 4
 test('a scripted hand ends in the native program\'s picture and files', async () => {
   const native = nativeRun(handScript, { words: ['ANNA'], seed: '7', date: '1994-03-07' });
   assert.equal(native.status, 86);
-  assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.STA']);
+  // The hand cut off by the script's end leaves its log.
+  assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.LOG', 'CARDOMAT.STA']);
   const scripts = tempDir('scripts');
   fs.writeFileSync(path.join(scripts, 'hand.txt'), handScript);
   try {
@@ -134,6 +135,29 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
     fs.rmSync(scripts, { recursive: true, force: true });
   }
 });
+
+test('a session recorded by the native program replays in the page to its picture and files',
+  async () => {
+    const native = nativeRun(handScript, { words: ['ANNA'], seed: '7', record: true });
+    assert.equal(native.status, 86);
+    const logs = tempDir('logs');
+    fs.writeFileSync(path.join(logs, 'hand.log'), native.log);
+    try {
+      await withBrowser(async session => {
+        const page = await openPage(session, 'index.html?replay=hand.log');
+        assert.equal(await waitForExit(page), 86);
+        const canvas = await canvasIndices(page);
+        assert.equal(differingPixels(canvas.indices, native.indices), 0);
+        const kept = await keptFiles(page);
+        assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+        for (const name of Object.keys(native.files)) {
+          assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+        }
+      }, [logs]);
+    } finally {
+      fs.rmSync(logs, { recursive: true, force: true });
+    }
+  });
 
 // IndexedDB takes a file again only when its time differs: with the page's clock stopped,
 // every write comes in the same millisecond.
@@ -221,6 +245,100 @@ test('a second tab of the same browser is refused until the first has ended', as
     await waitForCanvas(second, titleShown, 'the title in the second tab');
   });
 });
+
+// The player's pick waits: the QUIT button's frame.
+function pickShown(canvas) {
+  return canvas.width === 320 && at(canvas, 275, 181) === 2;
+}
+
+// A turn of the player's in the page: a stock draw, the drawn card thrown away, and the
+// computer's turn (whose messages a key ends) until the next pick waits.
+async function playATurn(page) {
+  await waitForCanvas(page, pickShown, 'the pick');
+  await page.keyboard.press('d');
+  await waitForCanvas(page, c => !pickShown(c), 'the discard');
+  await page.keyboard.press('d');
+  const end = Date.now() + patience;
+  for (;;) {
+    await new Promise(resolve => setTimeout(resolve, 500));
+    if (pickShown(await canvasIndices(page))) break;
+    assert.ok(Date.now() < end, 'the next pick never came');
+    await page.keyboard.press(' ');
+  }
+  // The same picture a while later: the table waits.
+  for (;;) {
+    const first = await canvasIndices(page);
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const second = await canvasIndices(page);
+    if (pickShown(second) && differingPixels(first.indices, second.indices) === 0) return second;
+    assert.ok(Date.now() < end, 'the pick never settled');
+  }
+}
+
+test('a session played in the page and recorded replays natively to its picture and files',
+  async () => {
+    await withBrowser(async session => {
+      const page = await openPage(session, 'index.html?record&words=GO');
+      await waitForState(page, 'running');
+      await playATurn(page);
+      await playATurn(page);
+      // QUIT in the first hand, then QUIT at the title; a click ends the notice.
+      for (const key of ['q', 'y']) {
+        await page.keyboard.press(key);
+        await new Promise(resolve => setTimeout(resolve, 300));
+      }
+      await waitForCanvas(page, titleShown, 'the title after the quit');
+      await page.keyboard.press('q');
+      await waitForCanvas(page, c => c.width === 640, 'the notice');
+      await clickAt(page, 320, 100);
+      assert.equal(await waitForExit(page), 0);
+      const log = Buffer.from(await page.evaluate(() => Array.from(Module.recording)));
+      assert.ok(await page.$eval('#recording', e => !e.hidden), 'the page offers the recording');
+      const kept = await keptFiles(page);
+      const canvas = await canvasIndices(page);
+      const native = nativeReplay(log);
+      assert.equal(native.status, 0, native.output);
+      assert.equal(Buffer.compare(Buffer.from(native.rgb), Buffer.from(canvas.rgb)), 0,
+        'the last picture, the notice on the text screen');
+      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+      for (const name of Object.keys(native.files)) {
+        assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+      }
+    });
+  });
+
+test('a match cut off by a reload comes back at BEGIN GAME, and its log goes at its end',
+  async () => {
+    await withBrowser(async session => {
+      const page = await openPage(session);
+      await waitForState(page, 'running');
+      await waitForCanvas(page, titleShown, 'the title');
+      await page.keyboard.press('b');
+      await playATurn(page);
+      const before = await playATurn(page);
+      const logKept = async () => (await keptFiles(page))['CARDOMAT.LOG'] !== undefined;
+      const end = Date.now() + patience;
+      while (!(await logKept())) {
+        assert.ok(Date.now() < end, 'the match\'s log never reached the browser\'s store');
+        await new Promise(resolve => setTimeout(resolve, 100));
+      }
+      await page.reload();
+      await waitForState(page, 'running');
+      await waitForCanvas(page, titleShown, 'the title after the reload');
+      await page.keyboard.press('b');
+      await waitForCanvas(page, c => differingPixels(c.indices, before.indices) === 0,
+        'the table as it was before the reload');
+      // QUIT, YES in the first hand: back at the title, and no log is kept.
+      await page.keyboard.press('q');
+      await new Promise(resolve => setTimeout(resolve, 300));
+      await page.keyboard.press('y');
+      await waitForCanvas(page, titleShown, 'the title after the quit');
+      while (await logKept()) {
+        assert.ok(Date.now() < end, 'the log is still in the browser\'s store');
+        await new Promise(resolve => setTimeout(resolve, 100));
+      }
+    });
+  });
 
 test('a burst of 16 clicks and 16 keys is all seen, in order', async () => {
   await withBrowser(async session => {

@@ -15,13 +15,6 @@ game=$1/crdmtcga
 xwindow=$1/xwindow
 prepare_window_run "hand window test" "$game" "$xwindow"
 
-give_up() {
-  echo "FAIL: $*" >&2
-  echo "--- game output:" >&2
-  cat "$work/out" >&2
-  exit 1
-}
-
 (cd "$work" && exec "$game" GO "$work/") >"$work/out" 2>&1 &
 pid=$!
 wid=$(timeout 10 xdotool search --sync --name '^Cardomat CGA$' | head -n 1)

@@ -14,13 +14,6 @@ game=$1/crdmtcga
 xwindow=$1/xwindow
 prepare_window_run "title window test" "$game" "$xwindow"
 
-give_up() {
-  fail "$*"
-  echo "--- game output:" >&2
-  cat "$work/out" >&2
-  exit 1
-}
-
 
 # The 960x720 window shows the 320x200 picture three times as wide and 3.6 times as high.
 cd "$work" && "$game" NODISK </dev/null >"$work/out" 2>&1 &

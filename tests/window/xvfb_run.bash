@@ -119,6 +119,14 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Ends the script at a failure it cannot go on from, with what the game wrote to $work/out.
+give_up() {
+  fail "$*"
+  echo "--- game output:" >&2
+  cat "$work/out" >&2
+  exit 1
+}
+
 # Waits up to $1 seconds (five unless given) for the program in $pid to end, then sets
 # $status to its exit status and clears $pid. Fails while it still runs.
 await_end() {

@@ -10,6 +10,8 @@
 //                                 without its trailing blanks, printable ASCII as it is and
 //                                 any other code (and the backslash) as \xHH; then
 //                                 "cursor COLUMN ROW", or "cursor none"
+//   xwindow shot WINDOW-ID FILE   writes what the window shows as a binary PPM, so that two
+//                                 pictures of the window can be compared byte for byte
 //   xwindow unfocus               gives the keyboard focus to no window
 //   xwindow maximize WINDOW-ID    asks the window manager to maximize the window, as its
 //                                 maximize button does
@@ -111,6 +113,38 @@ std::string pixelColour(Display* display, Window window, int x, int y) {
   std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red >> 8, colour.green >> 8,
                 colour.blue >> 8);
   return text;
+}
+
+// All the window shows, with its size; nullptr (and a message) when it cannot be read.
+XImage* wholeWindow(Display* display, Window window, XWindowAttributes& attributes) {
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
+  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                            unsigned(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) std::fprintf(stderr, "xwindow: cannot read the window\n");
+  return image;
+}
+
+int writeShot(Display* display, Window window, const char* path) {
+  XWindowAttributes attributes;
+  XImage* image = wholeWindow(display, window, attributes);
+  if (image == nullptr) return 1;
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) {
+    XDestroyImage(image);
+    return 1;
+  }
+  std::fprintf(out, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                    static_cast<unsigned char>(pixel >> 8),
+                                    static_cast<unsigned char>(pixel)};
+      std::fwrite(rgb, 1, 3, out);
+    }
+  }
+  XDestroyImage(image);
+  return std::fclose(out) == 0 ? 0 : 1;
 }
 
 int unfocus(Display* display) {
@@ -231,13 +265,8 @@ bool underlined(const CellInk& ink) {
 
 int printText(Display* display, Window window) {
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return 1;
-  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
-                            unsigned(attributes.height), AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    std::fprintf(stderr, "xwindow: cannot read the window\n");
-    return 1;
-  }
+  XImage* image = wholeWindow(display, window, attributes);
+  if (image == nullptr) return 1;
   const PictureBox box = letterbox(attributes.width, attributes.height);
   int cursorColumn = 0, cursorRow = 0;
   for (int row = 0; row < textRows; ++row) {
@@ -276,14 +305,15 @@ int main(int argc, char** argv) {
   bool withWindow = argc == 3 && (command == "close" || command == "maximize" ||
                                   command == "state" || command == "text");
   bool pixel = argc == 5 && command == "pixel";
+  bool shot = argc == 4 && command == "shot";
   bool await = argc == 7 && command == "await";
   bool unfocusing = argc == 2 && command == "unfocus";
   bool wm = argc == 2 && command == "wm";
-  if (!withWindow && !pixel && !await && !unfocusing && !wm) {
-    std::fprintf(
-        stderr,
-        "usage: xwindow close|maximize|state|text WINDOW-ID | xwindow pixel WINDOW-ID X Y | "
-        "xwindow await NAME X Y COLOUR TIMEOUT-MS | xwindow unfocus | xwindow wm\n");
+  if (!withWindow && !pixel && !shot && !await && !unfocusing && !wm) {
+    std::fprintf(stderr,
+                 "usage: xwindow close|maximize|state|text WINDOW-ID | xwindow pixel WINDOW-ID X "
+                 "Y | xwindow shot WINDOW-ID FILE | xwindow await NAME X Y COLOUR TIMEOUT-MS | "
+                 "xwindow unfocus | xwindow wm\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -302,6 +332,8 @@ int main(int argc, char** argv) {
     Window window = windowArgument(argv[2]);
     if (pixel) {
       status = printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (shot) {
+      status = writeShot(display, window, argv[3]);
     } else if (command == "close") {
       status = closeWindow(display, window);
     } else if (command == "maximize") {

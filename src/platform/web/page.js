@@ -3,6 +3,8 @@
 // one game per browser profile at a time, and what the page shows when the game ends.
 //
 //   index.html?words=GO+050+ANNA&script=steps.txt&seed=7&date=1994-03-07
+//   index.html?record       the session recorded (CARDOMAT_RECORD), offered when it ends
+//   index.html?replay=NAME  a recorded session replayed (CARDOMAT_REPLAY), a site's file
 //
 // The state of the page is on <html data-state>: loading, running, refused (another
 // tab plays), ended (data-exit-status holds the program's exit status) or failed.
@@ -16,6 +18,8 @@
   const documentationDirectory = '/usr/share/doc/cardomat';
   const documentationFile = 'CRDMTCGA.DOC';
   const scriptDirectory = '/script';
+  const replayDirectory = '/replay';
+  const recordingPath = '/recording/session.log';
   const lockName = 'cardomat-game';
 
   const root = document.documentElement;
@@ -92,23 +96,50 @@
     if (text) FS.writeFile(documentationDirectory + '/' + documentationFile, text);
   }
 
-  // The scripted input of the address, read as CARDOMAT_INPUT reads its file. A script
+  // A file of the site's folder named in the address (a script, a log to replay), put
+  // into the page's file system; the program is told its path in the variable given. One
   // that cannot be fetched is missing, and the program refuses it as it would a file.
-  async function loadScript() {
-    const name = address.get('script');
+  async function loadSiteFile(word, directory, variable) {
+    const name = address.get(word);
     if (name === null) return true;
     if (!siteFile(name)) {
-      err('crdmtcga: the script must be a file of the site\'s folder: "' + name + '"');
+      err('crdmtcga: the ' + word + ' must be a file of the site\'s folder: "' + name + '"');
       return false;
     }
-    const path = scriptDirectory + '/' + name;
+    const path = directory + '/' + name;
     FS.mkdirTree(path.replace(/\/[^/]*$/, ''));
-    const steps = await fetchBytes(name);
-    if (steps) FS.writeFile(path, steps);
-    ENV['CARDOMAT_INPUT'] = path;
+    const bytes = await fetchBytes(name);
+    if (bytes) FS.writeFile(path, bytes);
+    ENV[variable] = path;
+    return true;
+  }
+
+  // The scripted input of the address, read as CARDOMAT_INPUT reads its file.
+  async function loadScript() {
+    if (!(await loadSiteFile('script', scriptDirectory, 'CARDOMAT_INPUT'))) return false;
     if (address.has('seed')) ENV['CARDOMAT_SEED'] = address.get('seed');
     if (address.has('date')) ENV['CARDOMAT_DATE'] = address.get('date');
     return true;
+  }
+
+  // A session recorded: its log lies in the page's memory as the program writes it.
+  function startRecording() {
+    if (!address.has('record')) return;
+    FS.mkdirTree(recordingPath.replace(/\/[^/]*$/, ''));
+    ENV['CARDOMAT_RECORD'] = recordingPath;
+  }
+
+  // When the game has ended, its recording is Module.recording, and the page offers it.
+  function offerRecording() {
+    if (!address.has('record')) return;
+    try {
+      Module.recording = FS.readFile(recordingPath);
+    } catch (error) {
+      return;
+    }
+    const link = document.getElementById('recording');
+    link.href = URL.createObjectURL(new Blob([Module.recording]));
+    link.hidden = false;
   }
 
   // One game per browser profile: the first tab holds the lock until its game ends,
@@ -132,6 +163,7 @@
   }
 
   function ended(status) {
+    offerRecording();
     root.dataset.exitStatus = String(status);
     if (releaseLock) releaseLock();
     show('ended', 'Cardomat CGA has ended.');
@@ -167,8 +199,10 @@
       try {
         await loadSaveDirectory();
         stampEveryWrite();
-        const loaded = await Promise.all([loadScript(), loadDocumentation()]);
-        if (!loaded[0]) {
+        startRecording();
+        const loaded = await Promise.all([loadScript(), loadDocumentation(),
+          loadSiteFile('replay', replayDirectory, 'CARDOMAT_REPLAY')]);
+        if (!loaded[0] || !loaded[2]) {
           ended(64);
           return;
         }

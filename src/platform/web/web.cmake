@@ -15,7 +15,9 @@ set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX
      ".*/src/start/main\\.cpp$|.*/src/platform/(display_window|window_manager|snapshot)\\.cpp$")
-add_library(cardomat STATIC ${GAME_SOURCES} ${HOST_GENERATED}/strokefonts.cpp)
+include(tools/build_id_rule.cmake)
+build_id_rule(${HOST_GENERATED}/strokefonts.cpp)
+add_library(cardomat STATIC ${GAME_SOURCES} ${HOST_GENERATED}/strokefonts.cpp ${BUILD_ID_CPP})
 target_include_directories(cardomat PUBLIC src)
 
 # The program's waits yield to the browser (ASYNCIFY); the save directory is kept in

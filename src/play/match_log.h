@@ -1,0 +1,37 @@
+// The log of the match under way, kept beside the game's files so that a match cut off
+// (the window closed, the program killed, the power gone) comes back at the next start
+// that reaches a match: the log is replayed silently and the player is back where it
+// stopped. It holds the game's state as the match began and every read since
+// (platform/recording.h), is written whole at each turn and each hand's end, and goes
+// when the match ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The program keeps match logs (not under NODISK); a test that does not ask keeps none.
+inline bool matchLogsKept = false;
+
+inline const std::string matchLogName = "CARDOMAT.LOG";
+// A log that could not be resumed is kept under this name, and a new match begins.
+inline const std::string setAsideLogName = "CARDOMAT.OLD";
+
+// The start of runMatch: an interrupted match is resumed from its log, or a new log begins.
+void startMatchLog();
+// A new match after PLAY AGAIN.
+void beginMatchLog();
+// A turn or the end of a hand: a checkpoint, and the log written.
+void keepMatchLog();
+// The match is over (its end, or a quit in its first hand): the log goes.
+void dropMatchLog();
+// At the end of the program: the log of a match under way is written as far as it goes.
+void keepMatchLogAtEnd();
+
+// The game's state as a match begins: what must not have changed for the match to be
+// resumed (the settings, the command line's results, the statistics record), and what
+// is put back (the input, the pointer, the keys waiting, the generator, the drawing).
+std::string matchStartState();
+// Puts the state back; false with the reason when it differs or is damaged.
+bool resumeMatchStartState(const std::string& state, std::string& why);
+// A digest of the game's state at a checkpoint: the picture, the cards and the scores.
+uint64_t gameDigest();

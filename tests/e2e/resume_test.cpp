@@ -1,0 +1,245 @@
+// A match cut off in its second hand comes back at the next start that reaches a
+// match, as it stood, and counts once; a log that cannot come back is set aside and
+// a new match begins; the log goes when the match ends.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/input_log.h"
+#include "platform/script.h"
+#include "records/scramble.h"
+#include "records/statistics.h"
+#include "support/program_match.h"
+#include "support/run_program.h"
+
+namespace {
+
+LogContents logIn(const TempDir& dir) {
+  LogContents log;
+  std::string problem;
+  readLog(dir.read("CARDOMAT.LOG"), log, problem);
+  return log;
+}
+
+class Resume : public ProgramMatch {
+ protected:
+  // Plays seed 9's first hand to its end (the computer knocks), then a turn of the second,
+  // and is cut off at its next pick: the script runs out. before.png shows the table then.
+  void cutOffInTheSecondHand() {
+    const std::string firstHand = neverKeeping(60, dir.file("shot"));
+    ASSERT_EQ(play(firstHand, 9).status, scriptEndStatus);
+    std::string shot;
+    ASSERT_EQ(endingOfHand(60, "shot", shot), "computer knocks");
+    const std::string upToTheEnd = "snapshot " + dir.file(shot) + "\n";
+    emptyDir();
+    const ProgramRun run = play(firstHand.substr(0, firstHand.find(upToTheEnd)) + upToTheEnd +
+                                    "key space\nmove 10 10\nkey D\nmove 10 10\nkey D\nmove 10 10\n",
+                                9);
+    ASSERT_EQ(run.status, scriptEndStatus) << run.output;
+    ASSERT_TRUE(dir.exists("CARDOMAT.LOG"));
+    std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+    cleardevice();
+    drawTexts({{"PICK A CARD FROM THE", 4, 182, 15}, {"HAND 2", 30, 55, highlightColour}});
+    ASSERT_TRUE(textShown(picture("before.png"))) << "cut off at the second hand's pick";
+  }
+
+  // The next start: GO, then a picture at the first poll and a quit of the match.
+  ProgramRun startAgain() {
+    return play(snap("after.png") + "key Q\nmove 10 10\nkey Y\nmove 10 10\n" + snap("result.png") +
+                    "key N\nmove 10 10\nkey Q\nmove 10 10\nwait 7\nmove 10 10\n",
+                77);
+  }
+
+  std::vector<std::string> warnings(const std::string& output) {
+    std::vector<std::string> lines;
+    for (std::size_t at = output.find("crdmtcga: "); at != std::string::npos;
+         at = output.find("crdmtcga: ", at + 1)) {
+      lines.push_back(output.substr(at, output.find('\n', at) - at));
+    }
+    return lines;
+  }
+};
+
+TEST_F(Resume, AMatchCutOffInItsSecondHandComesBackAsItStoodAndCountsOnce) {
+  cutOffInTheSecondHand();
+  const ProgramRun run = startAgain();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(warnings(run.output).empty()) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "the table as it was cut off";
+  // The quit in the second hand ends the match the first hand won for the computer.
+  const StatsNumbers numbers = record();
+  EXPECT_EQ(numbers.gamesPlayed, 1);
+  EXPECT_EQ(numbers.gamesLost, 1);
+  EXPECT_EQ(numbers.handsPlayed, 1);
+  EXPECT_FALSE(dir.exists("CARDOMAT.LOG")) << "the match is over";
+  EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+}
+
+TEST_F(Resume, AMatchCutOffBetweenTwoTurnsComesBackAtItsLastPoll) {
+  cutOffInTheSecondHand();
+  // The pick's hint is drawn, and the script ends before the next turn: the log written
+  // as the program ended has the hint.
+  ASSERT_EQ(play(snap("first.png") + "key H\nmove 10 10\n", 31).status, scriptEndStatus);
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  EXPECT_NE(picture("before.png"), picture("first.png")) << "the hint is drawn";
+  const ProgramRun run = startAgain();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "back with the hint";
+}
+
+TEST_F(Resume, AMatchCutOffTwiceComesBackTwice) {
+  cutOffInTheSecondHand();
+  // Back, a turn of its own, and cut off again: the log holds both sessions' turns.
+  ASSERT_EQ(play(snap("first.png") + "key D\nmove 10 10\nkey D\nmove 10 10\n", 31).status,
+            scriptEndStatus);
+  EXPECT_EQ(picture("first.png"), picture("before.png")) << "back after the first cut";
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  EXPECT_NE(picture("before.png"), picture("first.png")) << "the second session played on";
+  const ProgramRun run = startAgain();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "back after the second cut";
+  EXPECT_EQ(record().gamesPlayed, 1);
+}
+
+TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
+  struct Case {
+    const char* shows;
+    void (*change)(TempDir& dir);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a byte of the log changed",
+       [](TempDir& d) {
+         std::string log = d.read("CARDOMAT.LOG");
+         log[log.size() / 2] ^= 1;
+         d.write("CARDOMAT.LOG", log);
+       },
+       "its log is damaged"},
+      {"the log cut short",
+       [](TempDir& d) {
+         const std::string log = d.read("CARDOMAT.LOG");
+         d.write("CARDOMAT.LOG", log.substr(0, log.size() - 5));
+       },
+       "its log is damaged"},
+      {"a log of another build",
+       [](TempDir& d) {
+         LogContents log = logIn(d);
+         log.header.build = "1.2+0000000000000000";
+         d.write("CARDOMAT.LOG", logFile(log.header, log.entries));
+       },
+       "it was played with another build of the game (1.2+0000000000000000)"},
+      {"the statistics changed since",
+       [](TempDir& d) {
+         d.write("CARDOMAT.STA",
+                 scrambleRecord(statsRecordText("PLAYER", StatsNumbers{0, 0, 1, 1, 0, 3})));
+       },
+       "the statistics have changed since"},
+      {"the options changed since",
+       [](TempDir& d) { d.write("CARDOMAT.CFG", "PLAYER  100TFTFT155\r\n"); },
+       "it was played with other options"},
+      {"no log at all", [](TempDir& d) { d.write("CARDOMAT.LOG", "just some text\n"); },
+       "it is no log of this game"},
+      {"a log whose deal is another's: its CRC right, its replay astray at the first turn",
+       [](TempDir& d) {
+         const LogContents log = logIn(d);
+         LogReader reader(log.entries, false);
+         LogWriter writer(false);
+         int seeds = 0;
+         for (LogEntry entry; reader.peek(entry); reader.take()) {
+           if (entry.kind == LogEntryKind::seed && ++seeds == 1) ++entry.value;
+           const bool idle = entry.kind == LogEntryKind::idlePolls;
+           for (uint64_t i = 0; i < (idle ? entry.value : 1); ++i) writer.add(entry);
+         }
+         d.write("CARDOMAT.LOG", logFile(log.header, writer.complete()));
+       },
+       "the game's state differs from the log's at a checkpoint"},
+  };
+  for (const Case& c : cases) {
+    emptyDir();
+    cutOffInTheSecondHand();
+    c.change(dir);
+    const std::string setAside = dir.read("CARDOMAT.LOG");
+    const ProgramRun run = play(snap("after.png"), 77);
+    EXPECT_EQ(run.status, scriptEndStatus) << c.shows << ": " << run.output;
+    const std::vector<std::string> lines = warnings(run.output);
+    ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
+    EXPECT_EQ(lines[0], std::string("crdmtcga: the interrupted match could not be resumed: ") +
+                            c.reason + "; its log is kept as CARDOMAT.OLD")
+        << c.shows;
+    EXPECT_EQ(dir.read("CARDOMAT.OLD"), setAside) << c.shows;
+    cleardevice();
+    drawTexts({{"HAND 1", 30, 55, highlightColour}});
+    EXPECT_TRUE(textShown(picture("after.png"))) << c.shows << ": a new match";
+    EXPECT_FALSE(logIn(dir).entries.empty()) << c.shows << ": the new match's log";
+  }
+}
+
+TEST_F(Resume, AMatchLogCutAtAnyByteComesBackOrIsSetAsideAndTheRecordsStayAsTheyWere) {
+  ASSERT_EQ(play("key D\nmove 10 10\nkey D\nmove 10 10\n", 5).status, scriptEndStatus);
+  const std::string log = dir.read("CARDOMAT.LOG");
+  const std::string options = dir.read("CARDOMAT.CFG"), statistics = dir.read("CARDOMAT.STA");
+  int setAside = 0;
+  for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+    emptyDir();
+    dir.write("CARDOMAT.CFG", options);
+    dir.write("CARDOMAT.STA", statistics);
+    dir.write("CARDOMAT.LOG", log.substr(0, cut));
+    const ProgramRun run = play(snap("after.png"), 77);
+    const std::string where = "cut at byte " + std::to_string(cut) + " of " +
+                              std::to_string(log.size()) + ": " + run.output;
+    ASSERT_EQ(run.status, scriptEndStatus) << where;
+    const std::size_t lines = warnings(run.output).size();
+    ASSERT_LE(lines, 1u) << where;
+    if (lines == 1) {
+      ++setAside;
+      EXPECT_EQ(dir.read("CARDOMAT.OLD"), log.substr(0, cut)) << where;
+    }
+    EXPECT_EQ(dir.read("CARDOMAT.CFG"), options) << where;
+    EXPECT_EQ(dir.read("CARDOMAT.STA"), statistics) << where;
+    EXPECT_FALSE(dir.exists("CARDOMAT.SCR")) << where;
+  }
+  EXPECT_GE(setAside, int(log.size()) - 2) << "a cut log comes back only at a chunk's end";
+}
+
+TEST_F(Resume, TheLogGoesWhenTheMatchEndsAndNoneIsKeptUnderNodisk) {
+  struct Case {
+    const char* shows;
+    std::string script;
+    const char* words;
+    bool kept;
+  };
+  const std::string quit = "key Q\nmove 10 10\nkey Y\nmove 10 10\n";
+  const std::string title = "key Q\nmove 10 10\nwait 7\nmove 10 10\n";
+  const Case cases[] = {
+      {"a match under way", "key D\nmove 10 10\n", "", true},
+      {"a quit in the first hand", quit + title, "", false},
+      {"NODISK", "key D\nmove 10 10\n", "NODISK", false},
+  };
+  for (const Case& c : cases) {
+    emptyDir();
+    play(c.script, 5, c.words);
+    EXPECT_EQ(dir.exists("CARDOMAT.LOG"), c.kept) << c.shows;
+  }
+  // A whole match (a limit of 0: one hand) leaves none either.
+  emptyDir();
+  dir.write("CARDOMAT.CFG", "PLAYER  000TFFFT155\r\n");
+  const ProgramRun run =
+      play(neverKeeping(60, dir.file("shot")) + "key N\nmove 10 10\n" + title, 1);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(record().gamesPlayed, 1);
+  EXPECT_FALSE(dir.exists("CARDOMAT.LOG"));
+}
+
+TEST_F(Resume, AMatchLogThatCannotBeKeptLeavesTheGameAsItWas) {
+  std::filesystem::create_directory(dir.file("CARDOMAT.LOG"));
+  const ProgramRun run = play("key D\nmove 10 10\n" + snap("drawn.png"), 5);
+  EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("CARDOMAT.LOG")));
+  cleardevice();
+  drawTexts({{"CARD DRAWN", 119, 108, 15}});
+  EXPECT_TRUE(textShown(picture("drawn.png")));
+}
+
+}  // namespace

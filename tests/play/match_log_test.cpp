@@ -1,0 +1,227 @@
+// The state a match starts from, as its log keeps it: what comes back when the match is
+// resumed, what must be the same for it to be, and the digest of its checkpoints.
+#include "play/match_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/cards.h"
+#include "cards/melds.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "play/discard_choice.h"
+#include "play/knock_decision.h"
+#include "records/statistics.h"
+#include "screen/input.h"
+#include "settings/settings.h"
+#include "support/game_fixture.h"
+#include "table/card_drawing.h"
+
+namespace {
+
+using MatchLog = GameTest;
+
+// The program as some title screen may leave it: pointer, keys, generator and drawing.
+void leaveAnUnusualStart() {
+  lastKey = 'X';
+  pointerX = 123;
+  pointerY = 45;
+  HitBox = {1, 2, 3, 4};
+  pressCancelled = pressedThisPoll = true;
+  buttonState = 2;
+  showPointer();
+  lastPressed = true;
+  pressDelay = 7;
+  setPointerXRange(1, 630);
+  setPointerYRange(1, 184);
+  mouseDriver.x = 101;
+  mouseDriver.y = 55;
+  driverSetButtons(1);
+  selectPointerShape(3);
+  pushKey('a');
+  pushExtendedKey(72);
+  ownerMark = 'C';
+  hintX = 192;
+  knockDraw = 3;
+  cardX = 64;
+  cardY = 220;
+  seedRandom(42);
+  for (int i = 0; i < 5; ++i) random(13);
+  setviewport(10, 20, 300, 190, false);
+  setcolor(2);
+  setfillstyle(8, 1);
+  moveto(33, 44);
+  settextstyle(SMALL_FONT, 0, 5);
+  setusercharsize(1, 2, 3, 4);
+}
+
+struct Start {
+  uint8_t lastKey;
+  uint16_t pointerX, pointerY;
+  PointerBox hitBox;
+  uint8_t buttonState;
+  bool pointerVisible, lastPressed;
+  MouseDriver driver;
+  KeyBufferState keys;
+  char ownerMark;
+  int hintX, knockDraw, cardX, cardY;
+  GeneratorState generator;
+  DrawingState drawing;
+};
+
+Start startNow() {
+  return {lastKey,     pointerX,    pointerY,         HitBox,        buttonState, pointerVisible,
+          lastPressed, mouseDriver, keyBufferState(), ownerMark,     hintX,       knockDraw,
+          cardX,       cardY,       generatorState(), drawingState()};
+}
+
+void expectSame(const Start& a, const Start& b) {
+  EXPECT_EQ(a.lastKey, b.lastKey);
+  EXPECT_EQ(a.pointerX, b.pointerX);
+  EXPECT_EQ(a.pointerY, b.pointerY);
+  EXPECT_EQ(a.hitBox.x1, b.hitBox.x1);
+  EXPECT_EQ(a.hitBox.y2, b.hitBox.y2);
+  EXPECT_EQ(a.buttonState, b.buttonState);
+  EXPECT_EQ(a.pointerVisible, b.pointerVisible);
+  EXPECT_EQ(a.lastPressed, b.lastPressed);
+  EXPECT_EQ(a.driver.x, b.driver.x);
+  EXPECT_EQ(a.driver.y, b.driver.y);
+  EXPECT_EQ(a.driver.maxY, b.driver.maxY);
+  EXPECT_EQ(a.driver.showCounter, b.driver.showCounter);
+  EXPECT_EQ(a.driver.held, b.driver.held);
+  EXPECT_EQ(a.driver.shape.hotSpotX, b.driver.shape.hotSpotX);
+  EXPECT_EQ(a.driver.shape.cursorMask[5], b.driver.shape.cursorMask[5]);
+  EXPECT_EQ(a.keys.keys, b.keys.keys);
+  EXPECT_EQ(a.ownerMark, b.ownerMark);
+  EXPECT_EQ(a.hintX, b.hintX);
+  EXPECT_EQ(a.knockDraw, b.knockDraw);
+  EXPECT_EQ(a.cardX, b.cardX);
+  EXPECT_EQ(a.cardY, b.cardY);
+  EXPECT_EQ(a.generator.seed, b.generator.seed);
+  EXPECT_EQ(a.generator.draws, b.generator.draws);
+  const DrawingState& d = a.drawing;
+  const DrawingState& e = b.drawing;
+  EXPECT_EQ(std::vector<int>({d.colour, d.fillPattern, d.fillColour, d.cpX, d.cpY, d.viewX1,
+                              d.viewY1, d.viewX2, d.viewY2, d.font, d.size, d.multX, d.divY}),
+            std::vector<int>({e.colour, e.fillPattern, e.fillColour, e.cpX, e.cpY, e.viewX1,
+                              e.viewY1, e.viewX2, e.viewY2, e.font, e.size, e.multX, e.divY}));
+}
+
+TEST_F(MatchLog, TheStartOfAMatchComesBackWhole) {
+  leaveAnUnusualStart();
+  const Start kept = startNow();
+  const std::string state = matchStartState();
+  std::vector<int> draws;
+  for (int i = 0; i < 3; ++i) draws.push_back(random(1000));
+
+  // Another title screen's leftovers; the settings and the record as they were.
+  resetProgramState();
+  setcolor(1);
+  setfillstyle(1, 3);
+  settextstyle(TRIPLEX_FONT, 0, 2);
+  seedRandom(7);
+  std::string why;
+  ASSERT_TRUE(resumeMatchStartState(state, why)) << why;
+  expectSame(startNow(), kept);
+  std::vector<int> again;
+  for (int i = 0; i < 3; ++i) again.push_back(random(1000));
+  EXPECT_EQ(again, draws) << "the generator goes on as it would have";
+}
+
+TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
+  struct Case {
+    const char* shows;
+    void (*change)();
+    const char* why;
+  };
+  const Case cases[] = {
+      {"another name", [] { playerName = "ANNA"; }, "it was played with other options"},
+      {"another limit", [] { scoreLimit = 50; }, "it was played with other options"},
+      {"Oklahoma", [] { oklahoma = true; }, "it was played with other options"},
+      {"another gin bonus", [] { ginBonus = 20; }, "it was played with other options"},
+      {"NOKEYBOARD", [] { noKeyboard = true; }, "it was played with other options"},
+      {"no mouse", [] { mousePresent = false; }, "it was played with other options"},
+      {"a game more", [] { ++gamesPlayed; }, "the statistics have changed since"},
+      {"another average", [] { avgScoreTenths = 4; }, "the statistics have changed since"},
+      {"another record loaded", [] { loadedStatsName = "QUIX"; },
+       "the statistics have changed since"},
+  };
+  for (const Case& c : cases) {
+    freshStart();
+    const std::string state = matchStartState();
+    c.change();
+    lastKey = 'Z';
+    std::string why;
+    EXPECT_FALSE(resumeMatchStartState(state, why)) << c.shows;
+    EXPECT_EQ(why, c.why) << c.shows;
+    EXPECT_EQ(lastKey, 'Z') << c.shows << ": nothing comes back";
+  }
+}
+
+TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
+  leaveAnUnusualStart();
+  const std::string state = matchStartState();
+  for (std::size_t cut = 0; cut < state.size(); ++cut) {
+    std::string why;
+    EXPECT_FALSE(resumeMatchStartState(state.substr(0, cut), why)) << "cut at " << cut;
+    EXPECT_EQ(why, "the state of its start is damaged") << "cut at " << cut;
+  }
+  std::string why;
+  EXPECT_FALSE(resumeMatchStartState(state + "x", why)) << "a byte too many";
+  // A value out of its bounds: the pointer off its range, a button state of none, a hot spot
+  // off the shape.
+  struct Case {
+    const char* shows;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"the pointer right of its range", [] { mouseDriver.x = 631; }},
+      {"a button state of 5", [] { buttonState = 5; }},
+      {"a hot spot off the shape", [] { mouseDriver.shape.hotSpotX = 40; }},
+  };
+  for (const Case& c : cases) {
+    freshStart();
+    leaveAnUnusualStart();
+    c.change();
+    const std::string bad = matchStartState();
+    freshStart();
+    EXPECT_FALSE(resumeMatchStartState(bad, why)) << c.shows;
+    EXPECT_EQ(why, "the state of its start is damaged") << c.shows;
+    EXPECT_EQ(lastKey, noKey) << c.shows << ": nothing comes back";
+  }
+}
+
+TEST_F(MatchLog, TheDigestSeesThePictureTheCardsAndTheScores) {
+  const uint64_t before = gameDigest();
+  EXPECT_EQ(gameDigest(), before);
+  struct Case {
+    const char* shows;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"a pixel", [] { putpixel(319, 199, 1); }},
+      {"a card of the player's",
+       [] {
+         playerHand[3] = Card{5, hearts, 0};
+       }},
+      {"a card on the pile",
+       [] {
+         discardPile[1] = Card{5, hearts, 0};
+       }},
+      {"a meld tag", [] { computerHand[1].meldTag = runTag; }},
+      {"the computer's score", [] { computerScore = 1; }},
+      {"the hand's number", [] { handNumber = 2; }},
+      {"a card out of the stock", [] { dealtCount = 1; }},
+  };
+  for (const Case& c : cases) {
+    freshStart();
+    c.change();
+    EXPECT_NE(gameDigest(), before) << c.shows;
+  }
+}
+
+}  // namespace
