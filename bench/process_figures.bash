@@ -35,6 +35,22 @@ span_figures() {
   echo $((after - before)) $((end - start)) $((woke_after - woke_before))
 }
 
+# Reports the share of one core PID uses and how often it wakes over the next SECONDS; a
+# figure that cannot be measured sets $status to 1.
+#   report_idle NAME PID SECONDS
+report_idle() {
+  local figures
+  if ! figures=$(span_figures "$2" "$3"); then
+    echo "$1: ended before it could be measured" >&2
+    status=1
+    return
+  fi
+  echo "$figures" | awk -v name="$1" '{
+      printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting; target under 2%%)\n",
+             name, 100 * $1 / $2, $1 / 1e6, $2 / 1e9
+      printf "%s: %.1f wake-ups a second (target about 20 at most)\n", name, $3 / ($2 / 1e9) }'
+}
+
 # Starts a program, waits until its window is up and settled, and reports the share of one
 # core it uses and how often it wakes over the next $seconds seconds; a figure that cannot be
 # measured sets $status to 1.
@@ -51,15 +67,7 @@ measure_idle() {
     return
   fi
   sleep 2
-  if ! figures=$(span_figures "$pid" "$seconds"); then
-    echo "$name: ended before it could be measured" >&2
-    status=1
-  else
-    echo "$figures" | awk -v name="$name" '{
-        printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting; target under 2%%)\n",
-               name, 100 * $1 / $2, $1 / 1e6, $2 / 1e9
-        printf "%s: %.1f wake-ups a second (target about 20 at most)\n", name, $3 / ($2 / 1e9) }'
-  fi
+  report_idle "$name" "$pid" "$seconds"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }

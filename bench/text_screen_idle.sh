@@ -23,20 +23,6 @@ status=0
 
 . "$(dirname "$0")/process_figures.bash"
 
-# The share of one core and the wake-ups a second of $pid over the next SECONDS.
-#   report NAME SECONDS
-report() {
-  local figures
-  if ! figures=$(span_figures "$pid" "$2"); then
-    echo "$1: ended before it could be measured" >&2
-    status=1
-    return
-  fi
-  echo "$figures" | awk -v name="$1" '{
-      printf "%s: %.2f%% of one core (%.0f ms CPU in %.1f s waiting), %.1f wake-ups a second\n",
-             name, 100 * $1 / $2, $1 / 1e6, $2 / 1e9, $3 / ($2 / 1e9) }'
-}
-
 # Starts the game with standard output into a file, so that the window is its text screen.
 start_game() {
   (cd "$work" && exec "$game" "$@" </dev/null >"$work/out" 2>&1) &
@@ -58,7 +44,7 @@ measure_waiting() {
     status=1
   else
     sleep 1
-    report "$name" "$seconds"
+    report_idle "$name" "$pid" "$seconds"
   fi
   end_game
 }
@@ -74,7 +60,7 @@ measure_notice() {
     sleep 0.5
     xdotool mousemove --window "$wid" 480 677 click --delay 0 1
     sleep 0.5
-    report "support notice's wait" 3.5
+    report_idle "support notice's wait" "$pid" 3.5
   fi
   end_game
 }
