@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "platform/display.h"
@@ -248,23 +247,29 @@ void applyInput(const LogEntry& entry) {
   }
 }
 
+// Opened without blocking, so that a FIFO or a device never holds the start; only a
+// regular file is read.
 std::string fileContents(const char* path, std::string& error) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st {};
-  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "is a directory";
-    return "";
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (fd < 0 || fstat(fd, &st) != 0) {
     error = "cannot be read";
-    return "";
+  } else if (S_ISDIR(st.st_mode)) {
+    error = "is a directory";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "is not a regular file";
   }
   std::string bytes;
   char block[65536];
-  while (bytes.size() <= maxLogBytes && in.read(block, sizeof block).gcount() > 0) {
-    bytes.append(block, std::size_t(in.gcount()));
+  while (error.empty() && bytes.size() <= maxLogBytes) {
+    const ssize_t n = read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = "cannot be read";
+    if (n <= 0) break;
+    bytes.append(block, std::size_t(n));
   }
-  if (bytes.size() > maxLogBytes)
+  if (fd >= 0) close(fd);
+  if (error.empty() && bytes.size() > maxLogBytes)
     error = "is larger than " + std::to_string(maxLogBytes >> 20) + " MiB";
   return bytes;
 }

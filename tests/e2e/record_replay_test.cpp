@@ -2,6 +2,7 @@
 // the same last picture, the same files and the same exit status; logs refused, cut at
 // every byte or damaged, which end cleanly and write nothing the session did not.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -187,6 +188,7 @@ TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   damagedHeader[12] ^= 0x40;
   dir.write("damaged.log", damagedHeader);
   std::filesystem::create_directory(dir.file("folder.log"));
+  ASSERT_EQ(mkfifo(dir.file("fifo.log").c_str(), 0600), 0);
   struct Refusal {
     const char* environment;
     const char* words;
@@ -196,6 +198,8 @@ TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   const Refusal refusals[] = {
       {"CARDOMAT_REPLAY=missing.log", "", 64, "cannot replay \"missing.log\": it cannot be read"},
       {"CARDOMAT_REPLAY=folder.log", "", 64, "it is a directory"},
+      {"CARDOMAT_REPLAY=fifo.log", "", 64, "cannot replay \"fifo.log\": it is not a regular file"},
+      {"CARDOMAT_REPLAY=/dev/zero", "", 64, "it is not a regular file"},
       {"CARDOMAT_REPLAY=damaged.log", "", 64, "its header is damaged or cut short"},
       {"CARDOMAT_REPLAY=script", "", 64, "it is no log of this game"},
       {"CARDOMAT_REPLAY=other.log", "", 64,
@@ -210,8 +214,10 @@ TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   };
   for (const Refusal& r : refusals) {
     prepare("run");
-    const ProgramRun run =
-        runProgramIn(dir.path(), std::string("CARDOMAT_VIDEO=headless ") + r.environment, r.words);
+    // A refusal that waits instead ends by the timeout, with status 124.
+    const ProgramRun run = runProgramIn(
+        dir.path(), std::string("CARDOMAT_VIDEO=headless ") + r.environment + " timeout 20",
+        r.words);
     EXPECT_EQ(run.status, r.status) << r.environment;
     EXPECT_NE(run.output.find(r.says), std::string::npos) << r.environment << ": " << run.output;
     EXPECT_FALSE(dir.exists("CARDOMAT.CFG")) << r.environment << ": the game did not start";
