@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t entryLength = highScoreEntryLength;
 constexpr std::size_t listBytes = entryLength * highScoreEntries;
 
-std::string highScorePath(const std::string& savePath) { return savePath + "CARDOMAT.SCR"; }
+std::string highScorePath(const std::string& savePath) { return savePath + highScoreFileName; }
 
 // Two digits, with a space before a single one.
 std::string twoDigits(int value) { return numberField(value, 2); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+inline const std::string highScoreFileName = "CARDOMAT.SCR";
+
 inline constexpr int highScoreEntryLength = 35;
 inline constexpr int highScoreEntries = 20;
 // An empty place: its year begins with "0", which no real entry has.

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t listBytes = std::size_t(highScoreEntryLength) * highScoreEntries;
 
-std::string highScorePath() { return savePath + "CARDOMAT.SCR"; }
+std::string highScorePath() { return savePath + highScoreFileName; }
 
 // Characters first..last (1-based) of an entry.
 std::string characters(const std::string& entry, int first, int last) {

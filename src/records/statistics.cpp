@@ -10,8 +10,6 @@
 
 namespace {
 
-const std::string statisticsFileName = "CARDOMAT.STA";
-
 std::string recordName(const std::string& stored) { return unscrambleRecord(stored).substr(0, 8); }
 
 // Every record of the old form's lines is well-formed, and they are all the file holds.

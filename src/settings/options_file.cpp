@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string optionsPath() { return savePath + "CARDOMAT.CFG"; }
+std::string optionsPath() { return savePath + optionsFileName; }
 
 char flagChar(bool flag) { return flag ? 'T' : 'F'; }
 
