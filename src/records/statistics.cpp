@@ -21,34 +21,48 @@ bool oldFormIsTheGames(const std::vector<std::string>& lines, bool wholeFileRead
   return true;
 }
 
-// A file of unscrambled lines is rewritten scrambled, every record that can matter
-// kept: the first 20 lines that are not empty, from the first oldFormBytes of the file.
-// A scrambled record never passes the test: its bytes 12 and 16 are never both digits.
-// Behind a link only a file of well-formed lines is rewritten.
-void convertOldStatistics(const std::string& path) {
+// What an old-form file holds: every record that can matter, the first 20 lines that are
+// not empty from the first oldFormBytes of the file, each made a whole record (a line of
+// another length would shift every record after it). A scrambled record never passes for
+// the first line: its bytes 12 and 16 are never both digits.
+struct OldStatistics {
+  bool oldForm = false;
+  std::vector<std::string> records;
+  bool theGames = false;  // every line well-formed, and the whole file read
+  bool link = false;
+};
+
+OldStatistics readOldStatistics(const std::string& path) {
+  OldStatistics old;
   DosFile file;
-  if (openText(file, path) != ioOk) return;
+  if (openText(file, path) != ioOk) return old;
   limitReading(file, oldFormBytes);
   std::vector<std::string> lines{readLine(file, 80)};
-  const bool oldForm = statsRecordWellFormed(lines[0]);
-  while (oldForm && lines.size() < std::size_t(statsRecordsKept) && !endOfFile(file)) {
+  old.oldForm = statsRecordWellFormed(lines[0]);
+  while (old.oldForm && lines.size() < std::size_t(statsRecordsKept) && !endOfFile(file)) {
     std::string line = readLine(file, 80);
     if (!line.empty()) lines.push_back(line);
   }
   const bool wholeFileRead = endOfFile(file) && file.size <= oldFormBytes;
-  const bool link = file.link;
+  old.link = file.link;
   closeFile(file);
-  if (!oldForm) return;
-  if (link && !oldFormIsTheGames(lines, wholeFileRead)) {
+  if (!old.oldForm) return old;
+  old.theGames = oldFormIsTheGames(lines, wholeFileRead);
+  for (std::string& line : lines) line.resize(std::size_t(statsRecordLength), ' ');
+  old.records = std::move(lines);
+  return old;
+}
+
+// An old-form file is rewritten scrambled; behind a link only a file of well-formed lines.
+void convertOldStatistics(const std::string& path) {
+  const OldStatistics old = readOldStatistics(path);
+  if (!old.oldForm) return;
+  if (old.link && !old.theGames) {
     notTheGamesFile(path);
     return;
   }
   std::string bytes;
-  for (std::string& line : lines) {
-    // A line of another length would shift every record after it.
-    line.resize(std::size_t(statsRecordLength), ' ');
-    bytes += scrambleRecord(line);
-  }
+  for (const std::string& record : old.records) bytes += scrambleRecord(record);
   writeRecordBytes(path, bytes);
 }
 
@@ -219,15 +233,21 @@ void saveStatistics() {
 }
 
 void listStatistics() {
-  // The listing only reads: whatever the file holds is shown, a stray tail too.
-  std::string bytes;
-  if (readRecordBytes(statisticsFileName, std::size_t(statsRecordLength * statsRecordsKept),
-                      bytes) != ioOk) {
-    return;
+  // The listing only reads: whatever the file holds is shown, a stray tail too, and an
+  // old-form file's records as a load would convert them.
+  std::vector<std::string> records = readOldStatistics(statisticsFileName).records;
+  if (records.empty()) {
+    std::string bytes;
+    if (readRecordBytes(statisticsFileName, std::size_t(statsRecordLength * statsRecordsKept),
+                        bytes) != ioOk) {
+      return;
+    }
+    for (const std::string& stored : splitStatsRecords(bytes))
+      records.push_back(unscrambleRecord(stored));
   }
   writeLine();
-  for (const std::string& record : splitStatsRecords(bytes)) {
-    writeFileText(statsListingLine(unscrambleRecord(record)));
+  for (const std::string& record : records) {
+    writeFileText(statsListingLine(record));
     writeLine();
   }
   writeLine();

@@ -711,6 +711,30 @@ TEST_F(StatisticsListing, EmptyOrTruncatedFileListsWithoutCrashing) {
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 4);
 }
 
+// An old-form file lists the records a load converts it to, and stays as it is.
+TEST_F(StatisticsListing, AnOldFormFileListsTheRecordsALoadReadsAndIsNotChanged) {
+  const std::string anna = "ANNA      10   1   0   1    3";
+  const std::string bob = record("BOB", 2, 0, 2, 0, 2, 18);
+  struct Case {
+    std::string file;
+    std::vector<std::string> records;  // as a load stores them
+  };
+  const Case cases[] = {
+      {quixRecord + "\r\n" + anna + "\r\n", {quixRecord, anna}},
+      {anna + "\n\n" + bob.substr(0, 28) + "\n" + quixRecord,
+       {anna, bob.substr(0, 28) + " ", quixRecord}},
+      {quixRecord + "\r\n" + bob + "77\r\n\x1a" + anna, {quixRecord, bob}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string converted = listingOf(storedFile(c.records));
+    EXPECT_EQ(listingOf(c.file), converted);
+    EXPECT_EQ(readFileBytes(dir.file("CARDOMAT.STA")), c.file);
+  }
+  EXPECT_EQ(listingOf(quixRecord + "\r\n" + anna + "\r\n"),
+            "\n" + quixListing + "\nANNA      10.0     1     0     1      3\n\n");
+}
+
 TEST_F(StatisticsListing, ReturnsWhenThereIsNoFile) {
   EXPECT_EQ(listing(8), "");
   std::filesystem::create_directory(dir.file("CARDOMAT.STA"));
