@@ -53,19 +53,6 @@ OldStatistics readOldStatistics(const std::string& path) {
   return old;
 }
 
-// An old-form file is rewritten scrambled; behind a link only a file of well-formed lines.
-void convertOldStatistics(const std::string& path) {
-  const OldStatistics old = readOldStatistics(path);
-  if (!old.oldForm) return;
-  if (old.link && !old.theGames) {
-    notTheGamesFile(path);
-    return;
-  }
-  std::string bytes;
-  for (const std::string& record : old.records) bytes += scrambleRecord(record);
-  writeRecordBytes(path, bytes);
-}
-
 // A file the game may rewrite: a whole number of records, so that no stray byte is
 // ever taken for a record; behind a link no more than 20, each well-formed, for the
 // target may be any file.
@@ -95,6 +82,19 @@ void writeStoredRecords(const std::string& path, const std::vector<std::string>&
   writeRecordBytes(path, bytes);
 }
 
+// The stored records of the file, an old-form file's as its conversion stores them, so that
+// they read the same where the file cannot be converted (a read-only save directory).
+// Behind a link only an old-form file of well-formed lines is the game's.
+int readStatistics(const std::string& path, std::vector<std::string>& stored, bool& oldForm) {
+  const OldStatistics old = readOldStatistics(path);
+  oldForm = old.oldForm;
+  if (!oldForm) return readStoredRecords(path, stored);
+  if (old.link && !old.theGames) return notTheGamesFile(path);
+  stored.clear();
+  for (const std::string& record : old.records) stored.push_back(scrambleRecord(record));
+  return ioOk;
+}
+
 // Index of the last stored record of the name, -1 when there is none.
 int lastRecordOf(const std::vector<std::string>& stored, const std::string& name8) {
   int found = -1;
@@ -122,7 +122,8 @@ void saveRecord(const std::string& path) {
                              gamesWon,      gamesLost,      handsPlayed};
   const std::string name8 = nameField(playerName);
   std::vector<std::string> old;
-  const int code = readStoredRecords(path, old);
+  bool oldForm = false;
+  const int code = readStatistics(path, old, oldForm);
   if (code != ioOk && !fileMissing(code)) return;  // a file that cannot be read stays
   // The saver's record first; every older record of the name goes, since the
   // load reads the last one.
@@ -138,9 +139,10 @@ void saveRecord(const std::string& path) {
 // A file that exists but cannot be read gives zeros, as under NODISK.
 void loadRecord(const std::string& path) {
   const StatsNumbers zeros;
-  convertOldStatistics(path);
   std::vector<std::string> stored;
-  const int code = readStoredRecords(path, stored);
+  bool oldForm = false;
+  const int code = readStatistics(path, stored, oldForm);
+  if (code == ioOk && oldForm) writeStoredRecords(path, stored);  // converted
   if (fileMissing(code)) {
     loadedStatsName = playerName;
     saveRecord(path);

@@ -465,6 +465,22 @@ TEST_F(StatisticsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
   expectLoaded({1, 0, 1, 0, 1, 3});
 }
 
+// An old-form file that cannot be converted is read as the conversion would have stored it.
+TEST_F(StatisticsFile, AnOldFormFileInAReadOnlySaveDirectoryIsReadAsItsRecords) {
+  const std::string anna = record("ANNA", 1, 0, 1, 0, 1, 3);
+  const std::string file = anna + "\r\n" + quixRecord + "\r\n";
+  writeFileBytes(sta, file);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  load("QUIX");
+  expectLoaded({12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(loadedName, "QUIX");
+  save("QUIX", {13, 0, 4, 3, 1, 30});
+  load("ANNA");
+  expectLoaded({1, 0, 1, 0, 1, 3});
+  EXPECT_EQ(readFileBytes(sta), file);
+}
+
 // A file that exists but cannot be read is never replaced, whoever else's records it holds.
 TEST_F(StatisticsFile, FileThatCannotBeReadIsNeverReplaced) {
   const std::string file = storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), quixRecord});
