@@ -37,6 +37,9 @@ void convertOldForm() {
 std::vector<std::string> readEntries() {
   std::string bytes;
   if (readRecordBytes(highScorePath(), listBytes, bytes) != ioOk) return {};
+  // Still in the old form where it cannot be converted (a read-only directory).
+  if (highScoresOldForm(bytes.substr(0, std::size_t(highScoreEntryLength))))
+    return oldHighScoreEntries(savePath);
   return readHighScoreList(bytes).entries;
 }
 
