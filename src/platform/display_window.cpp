@@ -48,6 +48,13 @@ bool startVideo() {
   return true;
 }
 
+// CARDOMAT_SCALE=nearest scales the picture by nearest-neighbour alone; any other
+// value, or none, sharp bilinear.
+bool nearestScaling() {
+  const char* scale = std::getenv("CARDOMAT_SCALE");
+  return scale != nullptr && std::strcmp(scale, "nearest") == 0;
+}
+
 SDL_Rect sdlRect(const PictureBox& box) { return {box.x, box.y, box.w, box.h}; }
 
 int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
@@ -118,6 +125,7 @@ class WindowDisplay : public Display {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 640x200, nearest
   SDL_Texture* scaled_ = nullptr;   // a whole multiple of the picture, linear
+  bool nearestOnly_ = false;        // CARDOMAT_SCALE=nearest
   int scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
@@ -152,6 +160,7 @@ bool WindowDisplay::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+  nearestOnly_ = nearestScaling();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !createTextures()) {
@@ -494,22 +503,23 @@ void WindowDisplay::drawPointer(uint32_t* pixels, int stride, const Uint32 (&col
   }
 }
 
-// Whole-factor nearest-neighbour scaling to at least the window's picture
-// size, then linear scaling down to it: every row keeps the same thickness.
+// Sharp bilinear: nearest-neighbour scaling by the largest whole factor that
+// fits the window's picture box, then linear scaling up to it, so that every
+// row comes out equally high but for a blended pixel at its edges. With
+// nearestOnly_ the picture goes to the box by nearest-neighbour alone.
 void WindowDisplay::scaleToWindow() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   SDL_Rect box = sdlRect(letterbox(width, height));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RendererInfo info;
-  bool targets = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+  bool targets = !nearestOnly_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                  (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && box.w > 0 && box.h > 0;
   if (targets) {
     int maxWidth = info.max_texture_width > 0 ? info.max_texture_width : 4096;
     int maxHeight = info.max_texture_height > 0 ? info.max_texture_height : 4096;
-    int factorX = std::clamp(ceilDiv(box.w, pictureWidth), 1, std::max(1, maxWidth / pictureWidth));
-    int factorY =
-        std::clamp(ceilDiv(box.h, pictureHeight), 1, std::max(1, maxHeight / pictureHeight));
+    int factorX = std::clamp(box.w / pictureWidth, 1, std::max(1, maxWidth / pictureWidth));
+    int factorY = std::clamp(box.h / pictureHeight, 1, std::max(1, maxHeight / pictureHeight));
     int wantWidth = pictureWidth * factorX, wantHeight = pictureHeight * factorY;
     if (scaled_ == nullptr || scaledWidth_ != wantWidth || scaledHeight_ != wantHeight) {
       if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);

@@ -10,6 +10,8 @@
 //                             read of the position, then N reads of the buttons MS apart,
 //                             the last choice's; prints "chosen X Y" when that last read
 //                             sees a press, and "released" when its release comes
+//   window_probe rows [seconds] shows rows of white and black by turns, no pointer, for
+//                             seconds (default 60); ends with status 3
 #include <time.h>
 
 #include <chrono>
@@ -31,6 +33,12 @@ void drawQuadrants() {
   bar(0, 100, 159, 199);
   setfillstyle(1, 2);
   bar(160, 100, 319, 199);
+}
+
+// Even rows white, odd rows black: each row of the picture stands out in the window.
+void drawRows() {
+  setcolor(3);
+  for (int y = 0; y < 200; y += 2) line(0, y, 319, y);
 }
 
 void reportPointer(int& lastX, int& lastY, int& lastButtons) {
@@ -84,13 +92,22 @@ void pollChecks(int checks, int ms) {
 int main(int argc, char** argv) {
   const bool timed = argc > 2 && std::string(argv[1]) == "timed";
   const bool checks = argc > 3 && std::string(argv[1]) == "checks";
-  int seconds = argc > 1 && !timed && !checks ? std::atoi(argv[1]) : 60;
+  const bool rows = argc > 1 && std::string(argv[1]) == "rows";
+  int seconds = argc > 1 && !timed && !checks && !rows ? std::atoi(argv[1]) : 60;
+  if (rows && argc > 2) seconds = std::atoi(argv[2]);
   registerbgidriver(cgaDriver);
   int driver = DETECT, mode = 0;
   initgraph(driver, mode, "");
   if (int result = graphresult(); result != grOk) {
     std::cout << "no window: " << grapherrormsg(result) << std::endl;
     return 2;
+  }
+  if (rows) {
+    drawRows();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end && !keypressed()) delay(10);
+    closegraph();
+    return 3;
   }
   startMouseModule();
   selectPointerShape(1);
