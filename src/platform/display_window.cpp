@@ -106,6 +106,8 @@ class WindowDisplay : public Display {
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
   bool arrowShown() const;
+  void focusGained();
+  void followJump();
   void setButton(Uint8 sdlButton, bool down);
   Uint32 waitTimeout() const;
   void toggleFullscreen();
@@ -130,8 +132,11 @@ class WindowDisplay : public Display {
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
   PointerQueue pointer_;
-  bool pointerInside_ = false;  // the player's pointer is over the window
-  Uint32 lastInput_ = 0;        // when the player's last event came
+  bool pointerInside_ = false;    // the player's pointer is over the window
+  SDL_Point jump_ = {};           // the program's last jump, in driver units
+  bool jumpPending_ = false;      // made without the focus, not yet followed
+  SDL_Point pointerAtJump_ = {};  // then, on the screen
+  Uint32 lastInput_ = 0;          // when the player's last event came
   ShownPicture shown_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
@@ -274,6 +279,7 @@ void WindowDisplay::handle(const SDL_Event& event) {
 void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE: endProgram(0);
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The release may happen elsewhere; a button must not stay down.
       if (takesInput_) pointer_.drop();
@@ -341,19 +347,42 @@ bool WindowDisplay::arrowShown() const {
 
 // The player's pointer follows the program's jump while the window has the
 // focus and the pointer, so that the arrow and the mouse agree and the next move
-// goes on from the jump. Moves that came before the jump are void.
+// goes on from the jump. Moves that came before the jump are void. A jump
+// without the focus waits for it: the pointer follows when the focus comes, if
+// it is over the window and has not moved since the jump.
 void WindowDisplay::pointerJumped(int x, int y) {
   if (window_ == nullptr || !takesInput_) return;
   pointer_.dropMoves();
-  if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
-  SDL_PumpEvents();
+  SDL_PumpEvents();  // the focus as it is now
   SDL_FlushEvent(SDL_MOUSEMOTION);
+  jump_ = {x, y};
+  if (SDL_GetKeyboardFocus() == window_) {
+    jumpPending_ = false;
+    if (SDL_GetMouseFocus() == window_) followJump();
+    return;
+  }
+  jumpPending_ = true;
+  pointerAtJump_ = pointerOnScreen(window_);
+}
+
+void WindowDisplay::focusGained() {
+  if (!jumpPending_) return;
+  jumpPending_ = false;
+  const SDL_Point now = pointerOnScreen(window_);
+  SDL_Rect area{};
+  SDL_GetWindowPosition(window_, &area.x, &area.y);
+  SDL_GetWindowSize(window_, &area.w, &area.h);
+  if (now.x != pointerAtJump_.x || now.y != pointerAtJump_.y) return;  // the player moved it
+  if (SDL_PointInRect(&now, &area) == SDL_TRUE) followJump();
+}
+
+void WindowDisplay::followJump() {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const PictureBox box = letterbox(width, height);
   // The middle of the unit's window pixels, which movePointer maps back to the unit.
-  SDL_WarpMouseInWindow(window_, box.x + (2 * x + 1) * box.w / (2 * pictureWidth),
-                        box.y + (2 * y + 1) * box.h / (2 * pictureHeight));
+  SDL_WarpMouseInWindow(window_, box.x + (2 * jump_.x + 1) * box.w / (2 * pictureWidth),
+                        box.y + (2 * jump_.y + 1) * box.h / (2 * pictureHeight));
 }
 
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {

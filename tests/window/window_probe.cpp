@@ -3,7 +3,8 @@
 // so that a screenshot shows where the screen landed.
 //
 //   window_probe [seconds]    ends by itself after seconds (default 60) with status 3;
-//                             the key j puts the pointer at (400, 150)
+//                             the key j puts the pointer at (400, 150), the key J a
+//                             second later
 //   window_probe timed N      runs N timed messages of two clock seconds, as the screens
 //                             count them, and prints how late each ended after its second
 //   window_probe checks N MS  polls as a screen does with N choices on a slow machine: one
@@ -130,12 +131,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  auto jumpAt = end;
   while (std::chrono::steady_clock::now() < end) {
     reportPointer(lastX, lastY, lastButtons);
+    if (std::chrono::steady_clock::now() >= jumpAt) {
+      setPointerPosition(400, 150);
+      jumpAt = end;
+    }
     if (!keypressed()) continue;
     const char key = readkey();
     std::cout << "key " << int(static_cast<unsigned char>(key)) << std::endl;
     if (key == 'j') setPointerPosition(400, 150);  // as the screens put the pointer on an entry
+    if (key == 'J') jumpAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   }
   std::cout << "timeout" << std::endl;
   closegraph();

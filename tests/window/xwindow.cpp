@@ -17,6 +17,8 @@
 //                                 "rows MIN MAX SPREAD", the least and greatest height of a
 //                                 row in window pixels, a blended pixel counting for its part
 //                                 (greyness); then the 200 heights on a line
+//   xwindow origin WINDOW-ID      prints where the window's top left pixel lies on the
+//                                 screen, "X Y"
 //   xwindow unfocus               gives the keyboard focus to no window
 //   xwindow maximize WINDOW-ID    asks the window manager to maximize the window, as its
 //                                 maximize button does
@@ -187,6 +189,16 @@ int printRows(Display* display, Window window) {
   return 0;
 }
 
+int printOrigin(Display* display, Window window) {
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+    return 1;
+  }
+  std::printf("%d %d\n", x, y);
+  return 0;
+}
+
 int unfocus(Display* display) {
   XSetInputFocus(display, None, RevertToNone, CurrentTime);
   XSync(display, False);
@@ -342,19 +354,20 @@ int printText(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  bool withWindow = argc == 3 && (command == "close" || command == "maximize" ||
-                                  command == "state" || command == "text" || command == "rows");
+  bool withWindow =
+      argc == 3 && (command == "close" || command == "maximize" || command == "state" ||
+                    command == "text" || command == "rows" || command == "origin");
   bool pixel = argc == 5 && command == "pixel";
   bool shot = argc == 4 && command == "shot";
   bool await = argc == 7 && command == "await";
   bool unfocusing = argc == 2 && command == "unfocus";
   bool wm = argc == 2 && command == "wm";
   if (!withWindow && !pixel && !shot && !await && !unfocusing && !wm) {
-    std::fprintf(
-        stderr,
-        "usage: xwindow close|maximize|state|text|rows WINDOW-ID | xwindow pixel WINDOW-ID X "
-        "Y | xwindow shot WINDOW-ID FILE | xwindow await NAME X Y COLOUR TIMEOUT-MS | "
-        "xwindow unfocus | xwindow wm\n");
+    std::fprintf(stderr,
+                 "usage: xwindow close|maximize|state|text|rows|origin WINDOW-ID | xwindow pixel "
+                 "WINDOW-ID X "
+                 "Y | xwindow shot WINDOW-ID FILE | xwindow await NAME X Y COLOUR TIMEOUT-MS | "
+                 "xwindow unfocus | xwindow wm\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -383,6 +396,8 @@ int main(int argc, char** argv) {
       status = printText(display, window);
     } else if (command == "rows") {
       status = printRows(display, window);
+    } else if (command == "origin") {
+      status = printOrigin(display, window);
     } else {
       status = printState(display, window);
     }
