@@ -27,31 +27,9 @@ give_up() {
   exit 1
 }
 
-openbox >"$work/wm" 2>&1 &
-helpers=$!
-for _ in $(seq 50); do
-  "$xwindow" wm && break
-  sleep 0.1
-done
+start_openbox
 
-mouse_at() { xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'; }
 window_at() { "$xwindow" origin "$wid"; }
-
-# Waits until the mouse lies in the window's box X1 Y1 X2 Y2.
-#   expect_mouse_in X1 Y1 X2 Y2 WHAT
-expect_mouse_in() {
-  local tries=0 x y wx wy
-  read -r wx wy <<<"$(window_at)"
-  while [ $tries -lt 30 ]; do
-    read -r x y <<<"$(mouse_at)"
-    x=$((x - wx))
-    y=$((y - wy))
-    [ $x -ge "$1" ] && [ $x -le "$3" ] && [ $y -ge "$2" ] && [ $y -le "$4" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "$5: the mouse is at $x,$y in the window"
-}
 
 # Waits until the window $wid has the keyboard focus.
 await_focus() {

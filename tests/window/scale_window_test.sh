@@ -37,12 +37,7 @@ give_up() {
   exit 1
 }
 
-openbox >"$work/wm" 2>&1 &
-helpers=$!
-for _ in $(seq 50); do
-  "$xwindow" wm && break
-  sleep 0.1
-done
+start_openbox
 
 # Starts the probe's rows with the environment given, e.g. CARDOMAT_SCALE=nearest.
 start_rows() {
