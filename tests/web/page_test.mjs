@@ -405,3 +405,56 @@ test('a tap is a left click at its place', async () => {
     }
   });
 });
+
+// #view as the page shows it: its size, and whether each of its pixels is the #screen
+// pixel under it enlarged by its whole factors.
+async function viewOfScreen(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const view = document.getElementById('view');
+    const source = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const shown = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+    const factorX = view.width / screen.width, factorY = view.height / screen.height;
+    let differing = 0;
+    for (let y = 0; y < view.height; ++y) {
+      for (let x = 0; x < view.width; ++x) {
+        const from = (Math.floor(y / factorY) * screen.width + Math.floor(x / factorX)) * 4;
+        const to = (y * view.width + x) * 4;
+        for (let c = 0; c < 3; ++c) differing += shown[to + c] !== source[from + c] ? 1 : 0;
+      }
+    }
+    return {
+      width: view.width, height: view.height, differing,
+      smooth: getComputedStyle(view).imageRendering === 'auto',
+      screenShown: getComputedStyle(screen).opacity === '1',
+    };
+  });
+}
+
+test('the picture is enlarged by the largest whole factors that fit, then smoothly', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session);
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title');
+    // A 960x720 box: three times across and down, 960x600, then 1.2 times down.
+    let view = await viewOfScreen(page);
+    assert.deepEqual(view, { width: 960, height: 600, differing: 0, smooth: true,
+      screenShown: false });
+    // A 1000x750 box: still three times; 1280x960: four times, no smoothing left to do.
+    for (const [width, height, factor] of [[1000, 750, 3], [1280, 960, 4]]) {
+      await page.setViewport({ width, height });
+      const end = Date.now() + patience;
+      do {
+        view = await viewOfScreen(page);
+      } while (view.width !== 320 * factor && Date.now() < end);
+      assert.deepEqual(view, { width: 320 * factor, height: 200 * factor, differing: 0,
+        smooth: true, screenShown: false }, `${width}x${height}`);
+    }
+  });
+  await withBrowser(async session => {
+    const page = await openPage(session, 'index.html?scale=nearest');
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title, scale=nearest');
+    assert.equal((await viewOfScreen(page)).screenShown, true);
+  });
+});
