@@ -43,7 +43,7 @@ void computerTurn() {
     return;
   }
   if (proGame) {
-    if (proKnocks(proView(computerHand, false), unmatchedPoints(computerHand))) knockSettlement(2);
+    if (proKnocks(proView(computerHand, false), computerHand)) knockSettlement(2);
     return;
   }
   if (n < 6 && knocking && computerKnocks(unmatchedPoints(computerHand))) knockSettlement(2);

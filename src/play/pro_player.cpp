@@ -5,16 +5,19 @@
 
 #include "cards/melds.h"
 #include "cards/stock.h"
+#include "play/knock_settlement.h"
 #include "play/unmatched.h"
 
 namespace {
 
 // Weights of a hand's value, in deadwood points.
 constexpr double outWeight = 0.7;     // an unseen card that would join a meld
-constexpr double dangerWeight = 1.5;  // a way the discard could serve the other side
-constexpr double knockBonus = 12;     // the hand may knock
+constexpr double dangerWeight = 0.7;  // a way the discard could serve the other side
+constexpr double knockBonus = 20;     // the hand may knock
 constexpr double ginBonus = 8;        // and more: it is gin
 constexpr double takeMargin = 0.5;    // a pile take shows the other side a card of the hand
+constexpr int knockSamples = 24;      // hands of the other side a knock decision plays out
+constexpr double knockMinimum = 2;    // the mean points a knock must bring
 
 int bitRank(int bit) { return bit / 4 + 1; }
 int bitSuit(int bit) { return bit % 4 + hearts; }
@@ -112,6 +115,78 @@ double drawValue(const ProView& view, CardSet unseen) {
   return count == 0 ? 0 : total / count;
 }
 
+// A fixed sequence for the view: the same table always gives the same samples.
+struct SampleSource {
+  std::uint64_t state;
+
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  // A card of the set, which is not empty.
+  int pick(CardSet cards) {
+    int skip = int(next() % std::uint64_t(std::popcount(cards)));
+    while (skip-- > 0) cards &= cards - 1;
+    return std::countr_zero(cards);
+  }
+};
+
+SampleSource sourceFor(const ProView& view) {
+  return {view.own * 31 ^ view.pile * 17 ^ view.opponentHeld * 7 ^ std::uint64_t(view.stockLeft)};
+}
+
+Hand handOf(CardSet cards) {
+  Hand hand;
+  int slot = 1;
+  eachCard(cards, [&](int bit) { hand[slot++] = cardOfBit(bit); });
+  const char mark = ownerMark;
+  arrangeHand(hand);
+  ownerMark = mark;
+  return hand;
+}
+
+// The card of the eleven whose leaving keeps the lowest deadwood.
+CardSet simpleDrop(CardSet eleven, CardSet keep) {
+  int best = -1, bestDeadwood = 0;
+  eachCard(eleven & ~keep, [&](int bit) {
+    const int deadwood = arrangedDeadwood(eleven & ~(CardSet{1} << bit));
+    if (best < 0 || deadwood < bestDeadwood) best = bit, bestDeadwood = deadwood;
+  });
+  return best < 0 ? 0 : CardSet{1} << best;
+}
+
+// A likely hand of the other side: the cards it took, the rest drawn from the unseen
+// cards, bettered by as many draws as it has had from the stock.
+CardSet sampleOpponent(const ProView& view, SampleSource& source) {
+  CardSet unseen = unseenCards(view);
+  CardSet hand = view.opponentHeld;
+  while (std::popcount(hand) < 10 && unseen != 0) {
+    const CardSet card = CardSet{1} << source.pick(unseen);
+    hand |= card;
+    unseen &= ~card;
+  }
+  const int draws = (29 - view.stockLeft) * 3 / 2;  // more than its own: it also kept better cards
+  for (int i = 0; i < draws && unseen != 0; ++i) {
+    const CardSet card = CardSet{1} << source.pick(unseen);
+    unseen &= ~card;
+    hand = (hand | card) & ~simpleDrop(hand | card, view.opponentHeld);
+  }
+  return hand;
+}
+
+// The mean points of a knock now, for the knocker, over likely hands of the other side.
+double knockOutlook(const ProView& view, const Hand& arranged) {
+  SampleSource source = sourceFor(view);
+  double total = 0;
+  for (int i = 0; i < knockSamples; ++i) {
+    const KnockResult result = settleKnock(arranged, handOf(sampleOpponent(view, source)));
+    total += result.undercut ? -result.points : result.points;
+  }
+  return total / knockSamples;
+}
+
 }  // namespace
 
 CardSet cardBit(const Card& card) {
@@ -137,7 +212,10 @@ Card proDiscard(const ProView& view, const Card& kept) {
   return best.bit < 0 ? Card{} : cardOfBit(best.bit);
 }
 
-bool proKnocks(const ProView& view, int deadwood) { return deadwood <= view.knockLimit; }
+bool proKnocks(const ProView& view, const Hand& arranged) {
+  if (unmatchedPoints(arranged) > view.knockLimit) return false;
+  return knockOutlook(view, arranged) >= knockMinimum;
+}
 
 ProView proView(const Hand& hand, bool players) {
   ProView view;

@@ -29,8 +29,9 @@ bool proTakesPile(const ProView& view);
 // The card to discard of its eleven. `kept` is a card taken from the pile on this turn,
 // which stays (rank 0 for none).
 Card proDiscard(const ProView& view, const Card& kept);
-// Knocks with the deadwood of the game's arrangement, within the knock limit.
-bool proKnocks(const ProView& view, int deadwood);
+// Knocks with the hand as the game arranged it, within the knock limit, when the
+// settlement against likely hands of the other side brings enough.
+bool proKnocks(const ProView& view, const Hand& arranged);
 
 // The view of the side that holds the hand, the player's or the computer's.
 ProView proView(const Hand& hand, bool players);
