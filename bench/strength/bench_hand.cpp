@@ -32,9 +32,10 @@ struct Turn {
   int playerTurns;
 };
 
+// The thread's CPU time; where there is none (WebAssembly, one thread), the clock's.
 double threadSeconds() {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 

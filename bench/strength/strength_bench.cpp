@@ -129,6 +129,10 @@ bool receiveTimes(int fd, std::vector<float>& times) {
 }
 
 bool runPairing(Policy a, Policy b, long hands, int workers, WorkerResult& total) {
+  if (workers == 1) {
+    total = runWorker(a, b, hands, 0, 1);  // in this process: also where fork is missing
+    return true;
+  }
   std::vector<int> pipes;
   std::vector<pid_t> children;
   for (int w = 0; w < workers; ++w) {

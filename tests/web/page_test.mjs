@@ -136,6 +136,40 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
   }
 });
 
+// PRO chosen and saved in the options menu, then a whole match in which the player only
+// draws and throws the drawn card away; the script ends at PLAY AGAIN ?.
+const proMatchScript = 'key o\nwait 1\nkey e\nkey e\nkey s\nwait 1\nkey m\nwait 1\nkey b\nwait 2\n' +
+  'key d\nmove 10 10\n'.repeat(400);
+
+test('a whole match against PRO ends in the native program\'s picture and files', async () => {
+  const native = nativeRun(proMatchScript, { words: ['ANNA'], seed: '7', date: '1994-03-07' });
+  assert.equal(native.status, 86);
+  // The match is over: its log has gone, the statistics count it, the options keep PRO.
+  assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.STA']);
+  assert.equal(native.files['CARDOMAT.CFG'].toString('latin1'), 'PLAYER  100TFFPT155\r\n');
+  const scripts = tempDir('scripts');
+  fs.writeFileSync(path.join(scripts, 'pro.txt'), proMatchScript);
+  try {
+    await withBrowser(async session => {
+      const page = await openPage(session,
+        'index.html?words=ANNA&script=pro.txt&seed=7&date=1994-03-07');
+      assert.equal(await waitForExit(page), 86);
+      const canvas = await canvasIndices(page);
+      assert.equal(differingPixels(canvas.indices, native.indices), 0);
+      const kept = await keptFiles(page);
+      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+      for (const name of Object.keys(native.files)) {
+        assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+      }
+      if (process.env.CARDOMAT_SHOTS) {
+        await page.screenshot({ path: path.join(process.env.CARDOMAT_SHOTS, 'pro_match_page.png') });
+      }
+    }, [scripts]);
+  } finally {
+    fs.rmSync(scripts, { recursive: true, force: true });
+  }
+});
+
 test('a session recorded by the native program replays in the page to its picture and files',
   async () => {
     const native = nativeRun(handScript, { words: ['ANNA'], seed: '7', record: true });
