@@ -40,16 +40,20 @@ void eachCard(CardSet cards, Visit visit) {
   }
 }
 
-// The deadwood the game's own arrangement leaves in the cards (ten at most).
-int arrangedDeadwood(CardSet cards) {
+// The cards (eleven at most) as the game's own arrangement tags them; the owner mark
+// stays as the table left it.
+Hand handOf(CardSet cards) {
   Hand hand;
   int slot = 1;
   eachCard(cards, [&](int bit) { hand[slot++] = cardOfBit(bit); });
   const char mark = ownerMark;
   arrangeHand(hand);
   ownerMark = mark;
-  return unmatchedPoints(hand);
+  return hand;
 }
+
+// The deadwood the game's own arrangement leaves in the cards (ten at most).
+int arrangedDeadwood(CardSet cards) { return unmatchedPoints(handOf(cards)); }
 
 // The card would make a meld with two cards of the set.
 bool joins(CardSet cards, int suit, int rank) {
@@ -135,16 +139,6 @@ struct SampleSource {
 
 SampleSource sourceFor(const ProView& view) {
   return {view.own * 31 ^ view.pile * 17 ^ view.opponentHeld * 7 ^ std::uint64_t(view.stockLeft)};
-}
-
-Hand handOf(CardSet cards) {
-  Hand hand;
-  int slot = 1;
-  eachCard(cards, [&](int bit) { hand[slot++] = cardOfBit(bit); });
-  const char mark = ownerMark;
-  arrangeHand(hand);
-  ownerMark = mark;
-  return hand;
 }
 
 // The card of the eleven whose leaving keeps the lowest deadwood.

@@ -92,6 +92,17 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
   });
 });
 
+// The page's picture and kept files are the native run's.
+async function expectNativePicture(page, native) {
+  const canvas = await canvasIndices(page);
+  assert.equal(differingPixels(canvas.indices, native.indices), 0);
+  const kept = await keptFiles(page);
+  assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+  for (const name of Object.keys(native.files)) {
+    assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+  }
+}
+
 // The options saved with big cards, then a hand: a deal, a stock draw, the drawn card
 // thrown away, and the computer's turn.
 const handScript = `key o
@@ -124,12 +135,7 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
       assert.equal(await waitForExit(page), 86);
       const canvas = await canvasIndices(page);
       assert.equal(canvas.width, 320);
-      assert.equal(differingPixels(canvas.indices, native.indices), 0);
-      const kept = await keptFiles(page);
-      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
-      for (const name of Object.keys(native.files)) {
-        assert.equal(kept[name].toString("latin1"), native.files[name].toString("latin1"), name);
-      }
+      await expectNativePicture(page, native);
     }, [scripts]);
   } finally {
     fs.rmSync(scripts, { recursive: true, force: true });
@@ -154,13 +160,7 @@ test('a whole match against PRO ends in the native program\'s picture and files'
       const page = await openPage(session,
         'index.html?words=ANNA&script=pro.txt&seed=7&date=1994-03-07');
       assert.equal(await waitForExit(page), 86);
-      const canvas = await canvasIndices(page);
-      assert.equal(differingPixels(canvas.indices, native.indices), 0);
-      const kept = await keptFiles(page);
-      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
-      for (const name of Object.keys(native.files)) {
-        assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
-      }
+      await expectNativePicture(page, native);
       if (process.env.CARDOMAT_SHOTS) {
         await page.screenshot({ path: path.join(process.env.CARDOMAT_SHOTS, 'pro_match_page.png') });
       }
