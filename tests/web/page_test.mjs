@@ -92,6 +92,34 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
   });
 });
 
+// The page's picture and kept files are the native run's.
+async function expectNativePicture(page, native) {
+  const canvas = await canvasIndices(page);
+  assert.equal(differingPixels(canvas.indices, native.indices), 0);
+  const kept = await keptFiles(page);
+  assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+  for (const name of Object.keys(native.files)) {
+    assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+  }
+}
+
+// The script in the page, with the words, seed and date of the native runs (ANNA, 7,
+// 7 March 1994), to the script's end; `check` then looks at the page.
+async function runScriptInPage(script, name, check) {
+  const scripts = tempDir('scripts');
+  fs.writeFileSync(path.join(scripts, name), script);
+  try {
+    await withBrowser(async session => {
+      const page = await openPage(session,
+        `index.html?words=ANNA&script=${name}&seed=7&date=1994-03-07`);
+      assert.equal(await waitForExit(page), 86);
+      await check(page);
+    }, [scripts]);
+  } finally {
+    fs.rmSync(scripts, { recursive: true, force: true });
+  }
+}
+
 // The options saved with big cards, then a hand: a deal, a stock draw, the drawn card
 // thrown away, and the computer's turn.
 const handScript = `key o
@@ -115,25 +143,30 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
   assert.equal(native.status, 86);
   // The hand cut off by the script's end leaves its log.
   assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.LOG', 'CARDOMAT.STA']);
-  const scripts = tempDir('scripts');
-  fs.writeFileSync(path.join(scripts, 'hand.txt'), handScript);
-  try {
-    await withBrowser(async session => {
-      const page = await openPage(session,
-        'index.html?words=ANNA&script=hand.txt&seed=7&date=1994-03-07');
-      assert.equal(await waitForExit(page), 86);
-      const canvas = await canvasIndices(page);
-      assert.equal(canvas.width, 320);
-      assert.equal(differingPixels(canvas.indices, native.indices), 0);
-      const kept = await keptFiles(page);
-      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
-      for (const name of Object.keys(native.files)) {
-        assert.equal(kept[name].toString("latin1"), native.files[name].toString("latin1"), name);
-      }
-    }, [scripts]);
-  } finally {
-    fs.rmSync(scripts, { recursive: true, force: true });
-  }
+  await runScriptInPage(handScript, 'hand.txt', async page => {
+    const canvas = await canvasIndices(page);
+    assert.equal(canvas.width, 320);
+    await expectNativePicture(page, native);
+  });
+});
+
+// PRO chosen and saved in the options menu, then a whole match in which the player only
+// draws and throws the drawn card away; the script ends at PLAY AGAIN ?.
+const proMatchScript = 'key o\nwait 1\nkey e\nkey e\nkey s\nwait 1\nkey m\nwait 1\nkey b\nwait 2\n' +
+  'key d\nmove 10 10\n'.repeat(400);
+
+test('a whole match against PRO ends in the native program\'s picture and files', async () => {
+  const native = nativeRun(proMatchScript, { words: ['ANNA'], seed: '7', date: '1994-03-07' });
+  assert.equal(native.status, 86);
+  // The match is over: its log has gone, the statistics count it, the options keep PRO.
+  assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.STA']);
+  assert.equal(native.files['CARDOMAT.CFG'].toString('latin1'), 'PLAYER  100TFFPT155\r\n');
+  await runScriptInPage(proMatchScript, 'pro.txt', async page => {
+    await expectNativePicture(page, native);
+    if (process.env.CARDOMAT_SHOTS) {
+      await page.screenshot({ path: path.join(process.env.CARDOMAT_SHOTS, 'pro_match_page.png') });
+    }
+  });
 });
 
 test('a session recorded by the native program replays in the page to its picture and files',
@@ -146,13 +179,7 @@ test('a session recorded by the native program replays in the page to its pictur
       await withBrowser(async session => {
         const page = await openPage(session, 'index.html?replay=hand.log');
         assert.equal(await waitForExit(page), 86);
-        const canvas = await canvasIndices(page);
-        assert.equal(differingPixels(canvas.indices, native.indices), 0);
-        const kept = await keptFiles(page);
-        assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
-        for (const name of Object.keys(native.files)) {
-          assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
-        }
+        await expectNativePicture(page, native);
       }, [logs]);
     } finally {
       fs.rmSync(logs, { recursive: true, force: true });
