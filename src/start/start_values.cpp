@@ -3,7 +3,7 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/system.h"
+#include "platform/host/system.h"
 #include "play/discard_choice.h"
 #include "play/end_of_hand.h"
 #include "play/knock_decision.h"
