@@ -10,6 +10,7 @@
 
 #include "platform/devices/mouse.h"
 #include "platform/display/display.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/host/files.h"
 #include "platform/host/system.h"
 #include "platform/program/console.h"
+#include "platform/program/reads.h"
 
 namespace {
 

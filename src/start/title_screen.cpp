@@ -7,6 +7,8 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/program/console.h"
+#include "platform/program/graphics_mode.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 #include "play/match.h"
 #include "records/high_scores_screen.h"

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 
 // Registers the driver and fonts and opens graphics headless, mode 1; the whole

@@ -29,6 +29,8 @@ std::string executableDirectory();
 [[noreturn]] void endProgramAtOnce(int status, const char* message);
 // Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
 void atProgramEnd(void (*fn)());
+// Runs at endProgram before the end handlers (the text window waits for its reader).
+void holdAtProgramEnd(void (*fn)());
 // In an end handler: the status the program ends with, and a handler's change of it.
 int endingStatus();
 void changeEndingStatus(int status);

@@ -14,7 +14,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/host/system.h"
-#include "platform/program/clock.h"
+#include "platform/source/virtual_clock.h"
 #include "platform/video/graphics.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/host/system.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 #include "support/headless.h"
 #include "support/terminal.h"

@@ -10,6 +10,8 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/program/clock.h"
+#include "platform/program/reads.h"
+#include "platform/source/virtual_clock.h"
 #include "support/game_fixture.h"
 #include "support/script_run.h"
 #include "support/temp_dir.h"

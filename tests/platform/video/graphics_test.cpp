@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/program/graphics_mode.h"
 #include "support/headless.h"
 
 namespace {
