@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "cards/cards.h"
 #include "platform/devices/mouse.h"
 #include "platform/display/display.h"
+#include "platform/host/environment.h"
 #include "platform/host/system.h"
 #include "platform/program/clock.h"
 #include "platform/program/console.h"
@@ -81,13 +84,13 @@ void openGraphics() {
 // The graphics layer's test card, for ./dev.sh snapshots: CARDOMAT_TESTCARD=PREFIX
 // writes every page, CARDOMAT_TESTCARD=show shows the pages in turn.
 void runTestCardIfAsked() {
-  const char* prefix = std::getenv("CARDOMAT_TESTCARD");
-  if (prefix == nullptr) return;
+  const std::optional<std::string>& prefix = environment().testCard;
+  if (!prefix) return;
   bool ok = true;
-  if (std::string(prefix) == "show") {
+  if (*prefix == "show") {
     runTestCard();
   } else {
-    ok = writeTestCardSnapshots(prefix);
+    ok = writeTestCardSnapshots(*prefix);
   }
   closegraph();
   endProgram(ok ? 0 : 1);
@@ -106,6 +109,8 @@ void settleSettings() {
 
 int programMain(int argc, char** argv) {
   openClosedStandardStreams();
+  registerEndHandlers();
+  readEnvironment();
   setCommandLine(argc, argv);
   std::string scriptError;
   if (!startScriptFromEnvironment(scriptError)) {
@@ -113,9 +118,7 @@ int programMain(int argc, char** argv) {
     return 64;
   }
   int logStatus = 0;
-  const char* mouse = std::getenv("CARDOMAT_MOUSE");
   SessionStart start;
-  start.mouseInstalled = mouse == nullptr || std::string(mouse) != "0";
   start.textInWindow = textScreenInWindow();
   start.paced = !headlessVideo();
   if (!startSessionLogFromEnvironment(start, scriptError, logStatus)) {
@@ -130,8 +133,7 @@ int programMain(int argc, char** argv) {
     setCommandLine(replayed->words);
   }
   const LogHeader* replayed = replayedSession();
-  startMouseModule(replayed != nullptr ? replayed->mouseInstalled : start.mouseInstalled);
-  holdAtProgramEnd(holdTextForReader);
+  startMouseModule(replayed != nullptr ? replayed->mouseInstalled : environment().mouseInstalled);
   registerAll();
   const std::string firstWord = paramstr(1);
   runConsoleFunction(firstWord);

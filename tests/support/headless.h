@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/host/environment.h"
 #include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 
@@ -10,6 +11,7 @@
 // screen is the viewport and cleared.
 inline void openHeadlessGraphics(int mode = 1) {
   setenv("CARDOMAT_VIDEO", "headless", 1);
+  readEnvironment();
   registerbgidriver(cgaDriver);
   registerbgifont(gothicFont);
   registerbgifont(smallFont);

@@ -80,3 +80,6 @@ void unlockFile();
 inline bool ioChecks = true;
 // The kept error code (0 when none), cleared by reading it.
 int ioResult();
+
+// At the end of the program: the temporary files of writes not finished are removed.
+void dropTemporaryFiles();

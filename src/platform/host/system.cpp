@@ -20,10 +20,10 @@ void (*endHold)() = nullptr;
 int endStatus = 0;
 
 void runEndHandlers() {
-  // Each handler runs once, newest first, even if one of them ends the program again.
+  // Each handler runs once, in its order, even if one of them ends the program again.
   while (!endHandlers.empty()) {
-    void (*fn)() = endHandlers.back();
-    endHandlers.pop_back();
+    void (*fn)() = endHandlers.front();
+    endHandlers.erase(endHandlers.begin());
     fn();
   }
 }

@@ -27,11 +27,6 @@ termios savedTerminal{};
 termios rawTerminal{};
 std::deque<char> pending;  // bytes of a key already read (an extended key's scan code)
 
-void restoreTerminal() {
-  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-  rawMode = false;
-}
-
 // Every signal whose default ends the program.
 constexpr int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,   SIGTRAP,   SIGABRT,
                                  SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,  SIGUSR2,   SIGPIPE,
@@ -103,10 +98,7 @@ void enterRawMode() {
   rawTerminal.c_cc[VMIN] = 1;
   rawTerminal.c_cc[VTIME] = 0;
   restoreOnEndingSignals();
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) == 0) {
-    rawMode = true;
-    atProgramEnd(restoreTerminal);
-  }
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) == 0) rawMode = true;
 }
 
 bool inputReady(int timeoutMs) {
@@ -334,4 +326,9 @@ char consoleReadKey() {
   read.value = static_cast<unsigned char>(c);
   recordRead(read);
   return c;
+}
+
+void restoreTerminal() {
+  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  rawMode = false;
 }

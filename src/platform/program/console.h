@@ -32,3 +32,5 @@ void flushConsole();
 // Escape comes after a short rest, so that a loop waiting for a key does not spin.
 bool consoleKeyPressed();
 char consoleReadKey();
+// Gives the terminal back as it was before raw mode (at the end of the program).
+void restoreTerminal();

@@ -15,6 +15,7 @@
 #include "platform/devices/handed_input.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/environment.h"
 #include "platform/host/system.h"
 #include "platform/source/script.h"
 #include "platform/video/graphics.h"
@@ -158,13 +159,6 @@ void writeSessionLog() {
   }
 }
 
-void writeFinalSnapshot() {
-  if (finalSnapshot.empty()) return;
-  const bool written =
-      graphicsOpen() ? writeSnapshot(finalSnapshot) : writeTextSnapshot(finalSnapshot);
-  if (!written) writeWarning("cannot write the snapshot \"" + finalSnapshot + "\"");
-}
-
 void endSessionLog() {
   if (!sessionLog.on) return;
   takeHandedInput(false);
@@ -177,7 +171,6 @@ void endSessionLog() {
 
 // A session replay that ends by the program's own end checks that the session ended so too.
 void endSessionReplay() {
-  writeFinalSnapshot();
   if (!session.active) return;
   LogEntry next;
   if (!session.reader.peek(next) || next.kind != LogEntryKind::end ||
@@ -324,7 +317,6 @@ bool startReplay(const char* path, bool paced, std::string& error) {
   session.damagedAt = log.damagedAt;
   session.path = path;
   session.paced = paced;
-  atProgramEnd(endSessionReplay);
   return true;
 }
 
@@ -338,7 +330,7 @@ bool startRecording(const char* path, const SessionStart& start, std::string& er
   header.kind = LogKind::session;
   header.build = buildId;
   header.timed = true;
-  header.mouseInstalled = start.mouseInstalled;
+  header.mouseInstalled = environment().mouseInstalled;
   header.scripted = scriptActive();
   header.textInWindow = start.textInWindow;
   for (int i = 1; i <= paramcount(); ++i) header.words.push_back(paramstr(i));
@@ -354,21 +346,15 @@ bool startRecording(const char* path, const SessionStart& start, std::string& er
     error = std::string("cannot write the log \"").append(path) + "\"";
     return false;
   }
-  atProgramEnd(endSessionLog);
-  atProgramEnd(writeFinalSnapshot);
   return true;
-}
-
-const char* setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 }  // namespace
 
 bool startSessionLogFromEnvironment(const SessionStart& start, std::string& error, int& status) {
-  const char* recordPath = setting("CARDOMAT_RECORD");
-  const char* replayPath = setting("CARDOMAT_REPLAY");
+  const Environment& settings = environment();
+  const char* recordPath = settings.record.empty() ? nullptr : settings.record.c_str();
+  const char* replayPath = settings.replay.empty() ? nullptr : settings.replay.c_str();
   status = replayFailedStatus;
   if (recordPath != nullptr && replayPath != nullptr) {
     error = "CARDOMAT_RECORD and CARDOMAT_REPLAY cannot be used together";
@@ -378,7 +364,7 @@ bool startSessionLogFromEnvironment(const SessionStart& start, std::string& erro
     error = "CARDOMAT_REPLAY and CARDOMAT_INPUT cannot be used together";
     return false;
   }
-  if (const char* snapshot = setting("CARDOMAT_SNAPSHOT")) finalSnapshot = snapshot;
+  finalSnapshot = settings.snapshot;
   if (replayPath != nullptr) return startReplay(replayPath, start.paced, error);
   if (recordPath == nullptr) return true;
   status = recordFailedStatus;
@@ -390,6 +376,20 @@ const LogHeader* replayedSession() { return session.active ? &session.header : n
 bool sessionReplayed() { return session.active; }
 
 bool sessionReplayedScripted() { return session.active && session.header.scripted; }
+
+void endSessionLogs() {
+  endSessionLog();
+  endSessionReplay();
+}
+
+void writeSessionSnapshot() {
+  if (finalSnapshot.empty()) return;
+  const bool written =
+      graphicsOpen() ? writeSnapshot(finalSnapshot) : writeTextSnapshot(finalSnapshot);
+  if (written) return;
+  writeWarning("cannot write the snapshot \"" + finalSnapshot + "\"");
+  if (endingStatus() == 0) changeEndingStatus(snapshotFailedStatus);
+}
 
 bool replayingInput() { return current() != nullptr; }
 

@@ -19,7 +19,6 @@ inline constexpr int recordFailedStatus = 73;
 
 // What a session log notes of the program's start, and how a replay shows.
 struct SessionStart {
-  bool mouseInstalled = true;
   bool textInWindow = false;  // the text screen is drawn in the window (text_window.h)
   bool paced = false;         // a replay shows at the pace of the recording (in a window)
 };
@@ -72,6 +71,13 @@ bool resuming();
 // Why the resumed match's log went astray (a read or a checkpoint that differs), once;
 // empty when it did not. From there on the match goes on with the player's input.
 std::string takeResumeFailure();
+
+// At the end of the program: a session log kept ends with the status, and a session
+// replayed is checked to end as it did.
+void endSessionLogs();
+// Then the last picture of a recorded or replayed session into CARDOMAT_SNAPSHOT; one that
+// cannot be written makes a run that would end well end with snapshotFailedStatus.
+void writeSessionSnapshot();
 
 // Drops every log (tests).
 void resetRecording();
