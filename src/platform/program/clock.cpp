@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/program/poll.h"
-#include "platform/source/recording.h"
+#include "platform/source/source.h"
 #include "platform/source/virtual_clock.h"
 
 namespace {
@@ -79,6 +79,17 @@ void liveDelay(int ms) {
   }
 }
 
+void liveTimeRead(LogEntry& entry) { entry.value = static_cast<uint64_t>(liveTime()); }
+
+void liveDateRead(LogEntry& entry) {
+  int year = 0, month = 0, day = 0, dayOfWeek = 0;
+  liveDate(year, month, day, dayOfWeek);
+  entry.value = static_cast<uint64_t>(year * 10000LL + month * 100 + day);
+  entry.x = dayOfWeek;
+}
+
+void liveSeedRead(LogEntry& entry) { entry.value = liveSeed(); }
+
 uint64_t drawn() {
   ++generatorKept.draws;
   return generator();
@@ -87,13 +98,7 @@ uint64_t drawn() {
 }  // namespace
 
 void gettime(int& hours, int& minutes, int& seconds, int& hundredths) {
-  // The rest of a live read of the time was a poll.
-  if (replayPollsFirst()) pollInputNoWait();
-  LogEntry read{LogEntryKind::time};
-  if (!replayRead(read)) {
-    read.value = static_cast<uint64_t>(liveTime());
-    recordRead(read);
-  }
+  const LogEntry read = readFromSource({LogEntryKind::time}, liveTimeRead, pollInputNoWait);
   const auto time = static_cast<long long>(read.value);
   hours = int(time / 360000);
   minutes = int(time / 6000 % 60);
@@ -102,28 +107,14 @@ void gettime(int& hours, int& minutes, int& seconds, int& hundredths) {
 }
 
 void getdate(int& year, int& month, int& day, int& dayOfWeek) {
-  LogEntry read{LogEntryKind::date};
-  if (!replayRead(read)) {
-    liveDate(year, month, day, dayOfWeek);
-    read.value = static_cast<uint64_t>(year * 10000LL + month * 100 + day);
-    read.x = dayOfWeek;
-    recordRead(read);
-    return;
-  }
+  const LogEntry read = readFromSource({LogEntryKind::date}, liveDateRead);
   year = int(read.value / 10000);
   month = int(read.value / 100 % 100);
   day = int(read.value % 100);
   dayOfWeek = read.x;
 }
 
-void randomize() {
-  LogEntry read{LogEntryKind::seed};
-  if (!replayRead(read)) {
-    read.value = liveSeed();
-    recordRead(read);
-  }
-  seedRandom(read.value);
-}
+void randomize() { seedRandom(readFromSource({LogEntryKind::seed}, liveSeedRead).value); }
 
 int random(int n) {
   if (n <= 0) return 0;
@@ -158,12 +149,5 @@ long long clockMilliseconds() {
 }
 
 void delay(int ms) {
-  if (ms <= 0) return;
-  if (replayingInput()) {
-    // The delay polls as often as it did when it was recorded.
-    while (!replayDelayEnds()) pollInputNoWait();
-    return;
-  }
-  liveDelay(ms);
-  recordRead({LogEntryKind::delayEnd});
+  if (ms > 0) delayFromSource(ms, liveDelay, pollInputNoWait);
 }

@@ -12,7 +12,7 @@
 
 #include "platform/host/system.h"
 #include "platform/program/text_window.h"
-#include "platform/source/recording.h"
+#include "platform/source/source.h"
 #include "platform/video/text_screen.h"
 
 namespace {
@@ -240,6 +240,24 @@ void showText(const std::string& text) {
   if (!text.empty()) noteTextShown();
 }
 
+// The terminal's side of consoleKeyPressed and consoleReadKey.
+void liveKeyWaiting(LogEntry& entry) {
+  enterRawMode();
+  if (!pending.empty() || inputReady(rawMode ? 5 : 0)) entry.kind = LogEntryKind::consoleKeyWaiting;
+}
+
+void liveKey(LogEntry& entry) {
+  enterRawMode();
+  char c = 0;
+  if (!pending.empty()) {
+    c = pending.front();
+    pending.pop_front();
+  } else {
+    c = readTerminalKey();
+  }
+  entry.value = static_cast<unsigned char>(c);
+}
+
 }  // namespace
 
 void clrscr() {
@@ -302,30 +320,13 @@ void flushConsole() { std::cout.flush(); }
 
 bool consoleKeyPressed() {
   flushConsole();
-  LogEntry read{LogEntryKind::consoleChecks, 1};
-  if (replayRead(read)) return read.kind == LogEntryKind::consoleKeyWaiting;
-  enterRawMode();
-  const bool waiting = !pending.empty() || inputReady(rawMode ? 5 : 0);
-  if (waiting) read.kind = LogEntryKind::consoleKeyWaiting;
-  recordRead(read);
-  return waiting;
+  return readFromSource({LogEntryKind::consoleChecks, 1}, liveKeyWaiting).kind ==
+         LogEntryKind::consoleKeyWaiting;
 }
 
 char consoleReadKey() {
   flushConsole();
-  LogEntry read{LogEntryKind::consoleKey};
-  if (replayRead(read)) return static_cast<char>(read.value);
-  enterRawMode();
-  char c = 0;
-  if (!pending.empty()) {
-    c = pending.front();
-    pending.pop_front();
-  } else {
-    c = readTerminalKey();
-  }
-  read.value = static_cast<unsigned char>(c);
-  recordRead(read);
-  return c;
+  return static_cast<char>(readFromSource({LogEntryKind::consoleKey}, liveKey).value);
 }
 
 void restoreTerminal() {
