@@ -35,7 +35,7 @@ namespace {
 // A registration that fails ends the program with its name and the library's error.
 void checkRegistration(const char* name, int result) {
   if (result >= 0) return;
-  writeLine(name + std::string(": ") + grapherrormsg(graphresult()));
+  consoleWriteLine(name + std::string(": ") + grapherrormsg(graphresult()));
   endProgram(1);
 }
 
@@ -59,18 +59,19 @@ void runConsoleFunction(const std::string& firstWord) {
 
 void openGraphics() {
   if (!supportedDriver(graphDriver)) {
-    writeLine();
-    writeLine("Cardomat CGA requires a CGA, MCGA or AT&T 320x200 graphics mode to run.");
-    writeLine();
+    consoleWriteLine();
+    consoleWriteLine("Cardomat CGA requires a CGA, MCGA or AT&T 320x200 graphics mode to run.");
+    consoleWriteLine();
     endProgram(2);
   }
   initgraph(graphDriver, graphMode, "");
   if (graphDriver < 0) {
     closegraph();
-    writeLine();
-    writeLine(" Graphics initialization error: " + std::to_string(graphDriver));
-    if (graphDriver == grNoLoadMem) writeLine(" Insufficient memory to load graphics driver. ");
-    writeLine();
+    consoleWriteLine();
+    consoleWriteLine(" Graphics initialization error: " + std::to_string(graphDriver));
+    if (graphDriver == grNoLoadMem)
+      consoleWriteLine(" Insufficient memory to load graphics driver. ");
+    consoleWriteLine();
     endProgram(2);
   }
   resetMouse();

@@ -122,8 +122,8 @@ std::vector<std::string> supportNoticeLines() {
 void showSupportNotice() {
   while (keypressed()) readkey();
   closegraph();
-  for (const std::string& line : supportNoticeLines()) writeLine(line);
-  writeText(pressAnyText(" TO QUIT, OR WAIT 5 SECONDS."));
+  for (const std::string& line : supportNoticeLines()) consoleWriteLine(line);
+  consoleWrite(pressAnyText(" TO QUIT, OR WAIT 5 SECONDS."));
   waitForInputOrSeconds(noticeSeconds, noticeRestMs);
   HitBox = wholePointerArea;
   waitForRelease();

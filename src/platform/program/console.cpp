@@ -108,7 +108,7 @@ bool inputReady(int timeoutMs) {
 
 // One byte; end of input reads as Escape so that no wait hangs, and from the
 // second time on after a rest, so that a loop waiting for another key does not spin.
-char readByte() {
+char readTerminalByte() {
   char c = 0;
   ssize_t n = 0;
   do {
@@ -163,15 +163,15 @@ bool sequenceComplete(const std::string& sequence) {
 // A key from the terminal: a cursor or function key arrives as ESC and a
 // sequence, and reads as 0 and its scan code.
 char readTerminalKey() {
-  char c = readByte();
+  char c = readTerminalByte();
   if (c != escapeKey || !rawMode || !inputReady(30)) return c;
-  std::string sequence(1, readByte());
+  std::string sequence(1, readTerminalByte());
   if (sequence[0] != '[' && sequence[0] != 'O') {
     pending.push_back(sequence[0]);  // Escape, then the key typed after it
     return escapeKey;
   }
   while (!sequenceComplete(sequence) && sequence.size() < 16 && inputReady(30)) {
-    sequence.push_back(readByte());
+    sequence.push_back(readTerminalByte());
   }
   if (!sequenceComplete(sequence)) {
     // Escape and the keys typed after it, as they came.
@@ -286,7 +286,7 @@ void gotoxy(int column, int row) {
   }
 }
 
-void writeText(const std::string& text) {
+void consoleWrite(const std::string& text) {
   if (textOutput() == TextOutput::window) {
     showText(text);
   } else {
@@ -294,7 +294,7 @@ void writeText(const std::string& text) {
   }
 }
 
-void writeLine(const std::string& text) { writeText(text + '\n'); }
+void consoleWriteLine(const std::string& text) { consoleWrite(text + '\n'); }
 
 std::string pcGlyph(unsigned char byte) {
   if (byte < 32) return utf8(lowGlyphs[byte]);
