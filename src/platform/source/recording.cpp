@@ -335,6 +335,7 @@ bool startRecording(const char* path, const SessionStart& start, std::string& er
   header.textInWindow = start.textInWindow;
   for (int i = 1; i <= paramcount(); ++i) header.words.push_back(paramstr(i));
   sessionPath = path;
+  handedInput.clear();
   sessionLog.on = true;
   sessionLog.writer = LogWriter(true);
   lastPaceMs = lastWriteMs = steadyMilliseconds();
@@ -511,6 +512,8 @@ void checkpoint(uint64_t digest) {
 }
 
 void startMatchRecording(const std::string& state) {
+  // What the devices were handed before belongs to the logs kept then, not to this one.
+  takeHandedInput(false);
   matchState = state;
   matchLog.on = true;
   matchLog.writer = LogWriter(false);
