@@ -365,9 +365,10 @@ bool startSessionLogFromEnvironment(const SessionStart& start, std::string& erro
     error = "CARDOMAT_REPLAY and CARDOMAT_INPUT cannot be used together";
     return false;
   }
+  if (recordPath == nullptr && replayPath == nullptr) return true;
+  // A script alone writes its own last picture (script.h), when it runs out.
   finalSnapshot = settings.snapshot;
   if (replayPath != nullptr) return startReplay(replayPath, start.paced, error);
-  if (recordPath == nullptr) return true;
   status = recordFailedStatus;
   return startRecording(recordPath, start, error);
 }
