@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config libsdl2-dev
   hershey-fonts-data libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox
-  dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick)
+  dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick python3)
 
 # The browser build and its tests: emscripten, Chromium, and Node with npm (where no
 # other Node is installed).
