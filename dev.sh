@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config libsdl2-dev
   hershey-fonts-data libpng-dev libx11-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool openbox
-  dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick)
+  dpkg-dev lintian desktop-file-utils appstream groff-base imagemagick python3)
 
 # The browser build and its tests: emscripten, Chromium, and Node with npm (where no
 # other Node is installed).
@@ -150,6 +150,7 @@ quick_timeout() { echo "${CARDOMAT_QUICK_TIMEOUT:-150}"; }
 
 run_tests() {
   step clang-format check_format
+  step "include check" python3 tools/include_check.py src
   ctest_step "unit tests (g++)" test 120
   ctest_step "unit tests (clang, sanitizers)" sanitize 300
   step tests/install/install_test.sh bash tests/install/install_test.sh "$PWD/build-test"

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/script.h"
+#include "platform/devices/keyboard.h"
+#include "platform/program/reads.h"
+#include "platform/source/script.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/input_log.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/recording.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/source/input_log.h"
+#include "platform/source/recording.h"
 #include "play/match_log.h"
 
 namespace {
@@ -36,7 +36,7 @@ void replaySilently(const LogContents& log, const std::string& order) {
     LogEntry read{LogEntryKind::time};
     switch (order.empty() ? 0 : order[i % order.size()] & 7) {
       case 0:
-        replayPoll();
+        replayPoll([] {});  // no display shows it
         recordPollEnd();
         break;
       case 1: replayRead(read); break;

@@ -8,7 +8,7 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/clock.h"
+#include "platform/program/clock.h"
 #include "play/discard_choice.h"
 #include "play/gin_settlement.h"
 #include "play/knock_decision.h"

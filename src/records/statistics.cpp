@@ -1,9 +1,9 @@
 #include "records/statistics.h"
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/mouse.h"
-#include "platform/system.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/files.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
 #include "records/record_file.h"
 #include "records/scramble.h"
 #include "settings/settings.h"
@@ -247,12 +247,12 @@ void listStatistics() {
     for (const std::string& stored : splitStatsRecords(bytes))
       records.push_back(unscrambleRecord(stored));
   }
-  writeLine();
+  consoleWriteLine();
   for (const std::string& record : records) {
     writeFileText(statsListingLine(record));
-    writeLine();
+    consoleWriteLine();
   }
-  writeLine();
+  consoleWriteLine();
   endProgram(0);
 }
 

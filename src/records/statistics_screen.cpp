@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
+#include "platform/video/graphics.h"
 #include "records/statistics.h"
 #include "screen/prompts.h"
 #include "settings/settings.h"

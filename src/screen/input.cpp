@@ -1,7 +1,8 @@
 #include "screen/input.h"
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 
 namespace {
 

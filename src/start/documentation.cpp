@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/system.h"
+#include "platform/devices/keyboard.h"
+#include "platform/host/files.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
+#include "platform/program/reads.h"
 
 namespace {
 
@@ -53,16 +54,16 @@ void viewDocumentation() {
     do {
       line = readLine(file, longestLine);
       writeFileText(line);
-      writeLine();
+      consoleWriteLine();
       ++count;
     } while (!endOfFile(file) && count != pageLines);
-    writeLine();
-    writeText(prompt);
+    consoleWriteLine();
+    consoleWrite(prompt);
     const char key = readOneKey();
     if (key == escapeKey || endOfFile(file)) break;
     clrscr();
     writeFileText(line);  // the last line of the page above heads the next one
-    writeLine();
+    consoleWriteLine();
     count = 1;
   }
   closeFile(file);

@@ -3,7 +3,12 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/system.h"
+#include "platform/display/display.h"
+#include "platform/host/files.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
+#include "platform/program/reads.h"
+#include "platform/source/recording.h"
 #include "play/discard_choice.h"
 #include "play/end_of_hand.h"
 #include "play/knock_decision.h"
@@ -29,5 +34,14 @@ void setStartValues() {
 void connectLayers() {
   stockCountChanged = drawStockCounter;
   stockExhausted = endOfHand;
+}
+
+void registerEndHandlers() {
+  holdAtProgramEnd(holdTextForReader);
+  atProgramEnd(restoreTerminal);
   atProgramEnd(keepMatchLogAtEnd);
+  atProgramEnd(endSessionLogs);
+  atProgramEnd(writeSessionSnapshot);
+  atProgramEnd(presentLastPicture);
+  atProgramEnd(dropTemporaryFiles);
 }

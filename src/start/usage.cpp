@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/system.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
 #include "start/start_values.h"
 
 namespace {
@@ -55,6 +55,6 @@ std::vector<std::string> usageLines() {
 }  // namespace
 
 void printUsage() {
-  for (const std::string& line : usageLines()) writeLine(line);
+  for (const std::string& line : usageLines()) consoleWriteLine(line);
   endProgram(0);
 }

@@ -11,9 +11,9 @@
 
 #include "cards/card_notation.h"
 #include "cards/stock.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/script.h"
+#include "platform/devices/keyboard.h"
+#include "platform/program/clock.h"
+#include "platform/source/script.h"
 #include "play/match.h"
 #include "play/player_turn.h"
 #include "strength/bench_hand.h"

@@ -10,9 +10,9 @@
 #include "cards/card_notation.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
+#include "platform/devices/mouse.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "play/end_of_hand.h"
 #include "play/gin_settlement.h"
 #include "play/knock_settlement.h"
@@ -83,11 +83,7 @@ class SettlementScreen : public TableTest {
     arrangeHand(computerHand);
   }
 
-  static void startMouse(bool present) {
-    if (!present) setenv("CARDOMAT_MOUSE", "0", 1);
-    startMouseModule();
-    unsetenv("CARDOMAT_MOUSE");
-  }
+  static void startMouse(bool present) { startMouseModule(present); }
 };
 
 struct KnockDialogCase {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "records/high_scores.h"
 #include "records/scramble.h"
 #include "screen/input.h"
@@ -220,9 +221,7 @@ TEST_F(HighScoresScreen, NoDiskDrawsNothingAndWaitsForNothing) {
 }
 
 TEST_F(HighScoresScreen, PromptSaysKeyWithoutAMouse) {
-  setenv("CARDOMAT_MOUSE", "0", 1);
-  startMouseModule();
-  unsetenv("CARDOMAT_MOUSE");
+  startMouseModule(false);
   EXPECT_EQ(waitingScreen(), expectedScreen({}, 28, 31, "PRESS ANY KEY TO CONTINUE."));
 }
 

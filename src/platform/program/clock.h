@@ -1,0 +1,28 @@
+// Clock, calendar and random numbers: the system's, or the virtual clock of a scripted run
+// (virtual_clock.h).
+#pragma once
+
+void gettime(int& hours, int& minutes, int& seconds, int& hundredths);
+void getdate(int& year, int& month, int& day, int& dayOfWeek);
+
+// Seeds the generator from the clock.
+void randomize();
+// Uniform in 0..n-1; 0 when n is 0 or less.
+int random(int n);
+// Seeds the generator with a fixed value (tests).
+void seedRandom(unsigned long long seed);
+// The generator's state: its last seed and the values drawn since.
+struct GeneratorState {
+  unsigned long long seed;
+  unsigned long long draws;
+};
+GeneratorState generatorState();
+// Puts the generator back to a state; false for one of more draws than a match makes.
+inline constexpr unsigned long long maxRestoredDraws = 100000000ULL;
+bool restoreGenerator(const GeneratorState& state);
+
+// Milliseconds since some fixed start: real, or virtual in scripted runs.
+long long clockMilliseconds();
+
+// Waits ms milliseconds (at once on the virtual clock, which moves on instead).
+void delay(int ms);

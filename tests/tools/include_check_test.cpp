@@ -1,0 +1,82 @@
+// tools/include_check.py, the test command's check of src/'s includes: the tree passes, and
+// small trees with a cycle, an upward include or a module outside the layers fail.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct CheckRun {
+  int status = -1;
+  std::string output;
+};
+
+CheckRun checkIncludes(const std::string& src) {
+  const std::string command =
+      "python3 " CARDOMAT_SOURCE_DIR "/tools/include_check.py \"" + src + "\" 2>&1";
+  CheckRun run;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> chunk{};
+  std::size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    run.output.append(chunk.data(), n);
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+TEST(IncludeCheck, TheTreePassesAndACycleAnUpwardIncludeOrAStrayModuleFails) {
+  EXPECT_EQ(checkIncludes(CARDOMAT_SOURCE_DIR "/src").status, 0);
+  using Files = std::map<std::string, std::string>;
+  const struct {
+    const char* shows;
+    Files files;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"includes down and the settings everywhere",
+       {{"platform/video/b.h", "#include \"platform/host/a.h\"\n"},
+        {"platform/host/a.h", "#include \"settings/settings.h\"\n"},
+        {"settings/settings.h", ""}},
+       0,
+       "cycles: 0 (largest 0 modules), upward includes: 0"},
+      {"an include up a layer",
+       {{"platform/host/a.cpp", "#include \"platform/video/b.h\"\n"}, {"platform/video/b.h", ""}},
+       1,
+       "upward: platform/host/a includes platform/video/b"},
+      {"a module's header and its source in a cycle with another",
+       {{"screen/x.cpp", "#include \"screen/y.h\"\n"},
+        {"screen/x.h", ""},
+        {"screen/y.cpp", "  # include \"screen/x.h\"\n"},
+        {"screen/y.h", ""}},
+       1,
+       "cycle of 2: screen/x screen/y"},
+      {"a browser file is its module's",
+       {{"platform/host/a_web.cpp", "#include \"platform/display/d.h\"\n"},
+        {"platform/host/a.h", ""},
+        {"platform/display/d.h", ""}},
+       1,
+       "upward: platform/host/a includes platform/display/d"},
+      {"a module outside the layers", {{"misc/z.h", ""}}, 1, "no layer: misc/z"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const auto& [name, text] : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
+      dir.write(name, text);
+    }
+    const CheckRun run = checkIncludes(dir.path());
+    EXPECT_EQ(run.status, c.status) << c.shows << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.shows << ": " << run.output;
+  }
+}
+
+}  // namespace
