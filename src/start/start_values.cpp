@@ -1,12 +1,10 @@
 #include "start/start_values.h"
 
 #include "cards/cards.h"
-#include "cards/melds.h"
 #include "cards/stock.h"
 #include "platform/system.h"
-#include "play/discard_choice.h"
+#include "play/carried_state.h"
 #include "play/end_of_hand.h"
-#include "play/knock_decision.h"
 #include "play/match_log.h"
 #include "records/statistics.h"
 #include "screen/input.h"
@@ -19,9 +17,7 @@ void setStartValues() {
   resetMatchState();
   resetHandState();
   resetStock();
-  ownerMark = 'P';
-  hintX = 0;
-  knockDraw = 0;
+  resetCarriedState();
   resetStatisticsRecord();
   matchLogsKept = false;
 }

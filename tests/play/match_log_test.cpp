@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cards/cards.h"
@@ -13,8 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "play/discard_choice.h"
-#include "play/knock_decision.h"
+#include "play/carried_state.h"
 #include "records/statistics.h"
 #include "screen/input.h"
 #include "settings/settings.h"
@@ -59,77 +59,58 @@ void leaveAnUnusualStart() {
   setusercharsize(1, 2, 3, 4);
 }
 
-struct Start {
-  uint8_t lastKey;
-  uint16_t pointerX, pointerY;
-  PointerBox hitBox;
-  uint8_t buttonState;
-  bool pointerVisible, lastPressed;
-  MouseDriver driver;
-  KeyBufferState keys;
-  char ownerMark;
-  int hintX, knockDraw, cardX, cardY;
-  GeneratorState generator;
-  DrawingState drawing;
-};
-
-Start startNow() {
-  return {lastKey,     pointerX,    pointerY,         HitBox,        buttonState, pointerVisible,
-          lastPressed, mouseDriver, keyBufferState(), ownerMark,     hintX,       knockDraw,
-          cardX,       cardY,       generatorState(), drawingState()};
+// Every value of the blocks a match log puts back, the devices' states among them.
+std::vector<int64_t> keptValues() {
+  std::vector<int64_t> out;
+  const auto collect = [&](auto& value, auto, auto, auto) { out.push_back(int64_t(value)); };
+  visitInputState(collect);
+  visitMouseState(collect);
+  visitCarriedState(collect);
+  KeyBufferState keys = keyBufferState();
+  visitKeyBufferState(collect, keys);
+  GeneratorState generator = generatorState();
+  visitGeneratorState(collect, generator);
+  DrawingState drawing = drawingState();
+  visitDrawingState(collect, drawing);
+  return out;
 }
 
-void expectSame(const Start& a, const Start& b) {
-  EXPECT_EQ(a.lastKey, b.lastKey);
-  EXPECT_EQ(a.pointerX, b.pointerX);
-  EXPECT_EQ(a.pointerY, b.pointerY);
-  EXPECT_EQ(a.hitBox.x1, b.hitBox.x1);
-  EXPECT_EQ(a.hitBox.y2, b.hitBox.y2);
-  EXPECT_EQ(a.buttonState, b.buttonState);
-  EXPECT_EQ(a.pointerVisible, b.pointerVisible);
-  EXPECT_EQ(a.lastPressed, b.lastPressed);
-  EXPECT_EQ(a.driver.x, b.driver.x);
-  EXPECT_EQ(a.driver.y, b.driver.y);
-  EXPECT_EQ(a.driver.maxY, b.driver.maxY);
-  EXPECT_EQ(a.driver.showCounter, b.driver.showCounter);
-  EXPECT_EQ(a.driver.held, b.driver.held);
-  EXPECT_EQ(a.driver.shape.hotSpotX, b.driver.shape.hotSpotX);
-  EXPECT_EQ(a.driver.shape.cursorMask[5], b.driver.shape.cursorMask[5]);
-  EXPECT_EQ(a.keys.keys, b.keys.keys);
-  EXPECT_EQ(a.ownerMark, b.ownerMark);
-  EXPECT_EQ(a.hintX, b.hintX);
-  EXPECT_EQ(a.knockDraw, b.knockDraw);
-  EXPECT_EQ(a.cardX, b.cardX);
-  EXPECT_EQ(a.cardY, b.cardY);
-  EXPECT_EQ(a.generator.seed, b.generator.seed);
-  EXPECT_EQ(a.generator.draws, b.generator.draws);
-  const DrawingState& d = a.drawing;
-  const DrawingState& e = b.drawing;
-  EXPECT_EQ(std::vector<int>({d.colour, d.fillPattern, d.fillColour, d.cpX, d.cpY, d.viewX1,
-                              d.viewY1, d.viewX2, d.viewY2, d.font, d.size, d.multX, d.divY}),
-            std::vector<int>({e.colour, e.fillPattern, e.fillColour, e.cpX, e.cpY, e.viewX1,
-                              e.viewY1, e.viewX2, e.viewY2, e.font, e.size, e.multX, e.divY}));
+// Every value of the input, the mouse and what the hands carry over, off its start.
+void changeEveryKeptValue() {
+  const auto toOtherBound = [](auto& value, auto start, int64_t low, int64_t high) {
+    using T = std::remove_reference_t<decltype(value)>;
+    value = static_cast<T>(int64_t(start) == high ? low : high);
+  };
+  visitInputState(toOtherBound);
+  visitMouseState(toOtherBound);
+  visitCarriedState(toOtherBound);
+  mouseDriver.installed = true;  // another mouse would refuse the log
 }
 
 TEST_F(MatchLog, TheStartOfAMatchComesBackWhole) {
-  leaveAnUnusualStart();
-  const Start kept = startNow();
-  const std::string state = matchStartState();
-  std::vector<int> draws;
-  for (int i = 0; i < 3; ++i) draws.push_back(random(1000));
+  for (void (*leave)() : {leaveAnUnusualStart, changeEveryKeptValue}) {
+    freshStart();
+    leave();
+    const std::vector<int64_t> kept = keptValues();
+    const bool keys = noKeyboard;
+    const std::string state = matchStartState();
+    std::vector<int> draws;
+    for (int i = 0; i < 3; ++i) draws.push_back(random(1000));
 
-  // Another title screen's leftovers; the settings and the record as they were.
-  resetProgramState();
-  setcolor(1);
-  setfillstyle(1, 3);
-  settextstyle(TRIPLEX_FONT, 0, 2);
-  seedRandom(7);
-  std::string why;
-  ASSERT_TRUE(resumeMatchStartState(state, why)) << why;
-  expectSame(startNow(), kept);
-  std::vector<int> again;
-  for (int i = 0; i < 3; ++i) again.push_back(random(1000));
-  EXPECT_EQ(again, draws) << "the generator goes on as it would have";
+    // Another title screen's leftovers; the settings and the record as they were.
+    resetProgramState();
+    noKeyboard = keys;
+    setcolor(1);
+    setfillstyle(1, 3);
+    settextstyle(TRIPLEX_FONT, 0, 2);
+    seedRandom(7);
+    std::string why;
+    ASSERT_TRUE(resumeMatchStartState(state, why)) << why;
+    EXPECT_EQ(keptValues(), kept);
+    std::vector<int> again;
+    for (int i = 0; i < 3; ++i) again.push_back(random(1000));
+    EXPECT_EQ(again, draws) << "the generator goes on as it would have";
+  }
 }
 
 TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
@@ -165,10 +146,14 @@ TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
 TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
   leaveAnUnusualStart();
   const std::string state = matchStartState();
+  changeEveryKeptValue();
+  noKeyboard = false;
+  const std::vector<int64_t> before = keptValues();
   for (std::size_t cut = 0; cut < state.size(); ++cut) {
     std::string why;
     EXPECT_FALSE(resumeMatchStartState(state.substr(0, cut), why)) << "cut at " << cut;
     EXPECT_EQ(why, "the state of its start is damaged") << "cut at " << cut;
+    ASSERT_EQ(keptValues(), before) << "cut at " << cut << ": the program stays as it was";
   }
   std::string why;
   EXPECT_FALSE(resumeMatchStartState(state + "x", why)) << "a byte too many";
