@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/display.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/display/display.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "platform/script.h"
+#include "platform/devices/keyboard.h"
+#include "platform/source/script.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/input_log.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/recording.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/source/input_log.h"
+#include "platform/source/recording.h"
 #include "play/match_log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 #include "records/high_scores.h"
 #include "records/scramble.h"
 #include "records/statistics.h"

@@ -1,6 +1,6 @@
 #include "cards/stock.h"
 
-#include "platform/clock.h"
+#include "platform/program/clock.h"
 
 namespace {
 

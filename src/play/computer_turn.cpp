@@ -1,7 +1,7 @@
 #include "play/computer_turn.h"
 
 #include "cards/melds.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 #include "play/discard_choice.h"
 #include "play/gin_settlement.h"
 #include "play/knock_decision.h"

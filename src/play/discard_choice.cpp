@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "cards/melds.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/layout.h"

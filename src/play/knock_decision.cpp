@@ -1,7 +1,7 @@
 #include "play/knock_decision.h"
 
 #include "cards/cards.h"
-#include "platform/clock.h"
+#include "platform/program/clock.h"
 
 int knockRange(int deadwood, int turns) {
   if (turns < 6) return deadwood / (10 - turns);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cards/cards.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "play/end_of_hand.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"

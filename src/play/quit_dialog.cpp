@@ -1,7 +1,7 @@
 #include "play/quit_dialog.h"
 
 #include "cards/cards.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 #include "play/yes_no_dialog.h"
 #include "screen/choice_row.h"
 #include "table/layout.h"

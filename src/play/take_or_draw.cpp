@@ -2,9 +2,9 @@
 
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "play/unmatched.h"
 #include "screen/input.h"
 #include "screen/prompts.h"

@@ -1,6 +1,6 @@
 #include "play/yes_no_dialog.h"
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 void drawYesNoDialog(const char* question, const ChoiceRow& yes, const ChoiceRow& no) {
   setcolor(highlightColour);

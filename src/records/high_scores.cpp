@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "cards/cards.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/files.h"
+#include "platform/program/clock.h"
 #include "records/record_file.h"
 #include "records/scramble.h"
 #include "settings/settings.h"

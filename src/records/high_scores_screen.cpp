@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "records/high_scores.h"
 #include "records/record_file.h"
 #include "screen/input.h"

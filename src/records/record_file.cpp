@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/console.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "platform/program/console.h"
 
 RecordBytes readRecordFile(const std::string& dosPath, std::size_t maxBytes) {
   RecordBytes read;

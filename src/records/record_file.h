@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/host/files.h"
 #include "settings/text_fields.h"
 
 // The most of a file in an old unscrambled form that is read: its lines that can

@@ -1,9 +1,9 @@
 #include "records/statistics.h"
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/mouse.h"
-#include "platform/system.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/files.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
 #include "records/record_file.h"
 #include "records/scramble.h"
 #include "settings/settings.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "records/statistics.h"
 #include "screen/prompts.h"
 #include "settings/settings.h"

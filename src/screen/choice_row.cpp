@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "screen/input.h"
 
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
 
 namespace {
 

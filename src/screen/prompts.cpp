@@ -1,8 +1,8 @@
 #include "screen/prompts.h"
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/clock.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/files.h"
 #include "settings/settings.h"
 #include "settings/text_fields.h"
 

@@ -3,9 +3,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "screen/choice_row.h"
 #include "screen/prompts.h"
 #include "settings/options_file.h"

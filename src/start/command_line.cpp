@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/mouse.h"
-#include "platform/system.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/files.h"
+#include "platform/host/system.h"
+#include "platform/video/graphics.h"
 #include "screen/input.h"
 #include "settings/settings.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/system.h"
+#include "platform/devices/keyboard.h"
+#include "platform/host/files.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
 
 namespace {
 

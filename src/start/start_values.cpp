@@ -2,7 +2,7 @@
 
 #include "cards/cards.h"
 #include "cards/stock.h"
-#include "platform/system.h"
+#include "platform/host/system.h"
 #include "play/carried_state.h"
 #include "play/end_of_hand.h"
 #include "play/match_log.h"

@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/text_screen.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
+#include "platform/video/text_screen.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cards/cards.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/console.h"
+#include "platform/video/graphics.h"
 #include "play/match.h"
 #include "records/high_scores_screen.h"
 #include "records/statistics.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/system.h"
+#include "platform/host/system.h"
+#include "platform/program/console.h"
 #include "start/start_values.h"
 
 namespace {

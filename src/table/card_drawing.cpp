@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cards/cards.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 #include "settings/settings.h"
 #include "table/layout.h"
 

@@ -1,6 +1,6 @@
 #include "table/score_panel.h"
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 #include "table/layout.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cards/card_notation.h"
-#include "platform/clock.h"
+#include "platform/program/clock.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/script.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "records/scramble.h"
 #include "records/statistics.h"
 #include "settings/settings.h"

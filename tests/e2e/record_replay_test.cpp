@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_log.h"
-#include "platform/recording.h"
-#include "platform/script.h"
+#include "platform/source/input_log.h"
+#include "platform/source/recording.h"
+#include "platform/source/script.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_log.h"
-#include "platform/script.h"
+#include "platform/source/input_log.h"
+#include "platform/source/script.h"
 #include "records/scramble.h"
 #include "records/statistics.h"
 #include "support/program_match.h"

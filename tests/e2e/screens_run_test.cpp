@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 #include "records/high_scores.h"
 #include "records/scramble.h"
 #include "records/statistics.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/script.h"
+#include "platform/source/script.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/script.h"
-#include "platform/text_screen.h"
+#include "platform/source/script.h"
+#include "platform/video/text_screen.h"
 #include "start/testcard.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

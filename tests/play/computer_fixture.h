@@ -8,7 +8,7 @@
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/script.h"
+#include "platform/source/script.h"
 #include "support/script_run.h"
 #include "table/layout.h"
 #include "table/table_fixture.h"

@@ -6,8 +6,8 @@
 
 #include "cards/card_notation.h"
 #include "cards/stock.h"
-#include "platform/clock.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/clock.h"
 #include "play/computer_fixture.h"
 #include "play/knock_decision.h"
 #include "play/take_or_draw.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "cards/stock.h"
-#include "platform/clock.h"
-#include "platform/script.h"
+#include "platform/program/clock.h"
+#include "platform/source/script.h"
 #include "play/match.h"
 #include "records/high_scores.h"
 #include "records/scramble.h"

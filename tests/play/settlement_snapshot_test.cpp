@@ -7,8 +7,8 @@
 
 #include "cards/melds.h"
 #include "cards/stock.h"
-#include "platform/graphics.h"
-#include "platform/script.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "play/end_of_hand.h"
 #include "play/gin_settlement.h"
 #include "play/knock_settlement.h"

@@ -7,9 +7,9 @@
 
 #include "cards/card_notation.h"
 #include "cards/stock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/video/graphics.h"
 #include "play/computer_fixture.h"
 #include "play/computer_turn.h"
 #include "play/knock_decision.h"

@@ -8,9 +8,9 @@
 #include <random>
 
 #include "cards/cards.h"
-#include "platform/clock.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/clock.h"
+#include "platform/source/script.h"
 #include "records/scramble.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <set>
 
-#include "platform/files.h"
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
+#include "platform/host/files.h"
 #include "records/scramble.h"
 #include "settings/text_fields.h"
 #include "support/game_fixture.h"

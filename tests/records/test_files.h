@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 #include "support/temp_dir.h"
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "screen/choice_row.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"

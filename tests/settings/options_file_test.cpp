@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mouse.h"
+#include "platform/devices/mouse.h"
 #include "records/test_files.h"
 #include "settings/default_rules.h"
 #include "settings/settings.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "settings/options_file.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"

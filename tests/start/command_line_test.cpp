@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/system.h"
+#include "platform/host/system.h"
+#include "platform/video/graphics.h"
 #include "records/test_files.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"

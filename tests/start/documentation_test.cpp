@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 #include "support/temp_dir.h"
 #include "support/terminal.h"
 

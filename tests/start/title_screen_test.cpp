@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/mouse.h"
-#include "platform/script.h"
+#include "platform/devices/mouse.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "records/statistics.h"
 #include "settings/settings.h"
 #include "support/game_fixture.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 // Registers the driver and fonts and opens graphics headless, mode 1; the whole
 // screen is the viewport and cleared.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/script.h"
+#include "platform/source/script.h"
+#include "platform/video/graphics.h"
 #include "support/script_run.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/source/script.h"
 
 inline std::vector<ScriptStep> scriptSteps(const std::string& text) {
   std::vector<ScriptStep> steps;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 
 struct SnapshotImage {
   std::vector<uint8_t> pixels;  // palette index per pixel, 255 where no colour of the palette

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/stock.h"
-#include "platform/graphics.h"
+#include "platform/video/graphics.h"
 #include "table/layout.h"
 #include "table_fixture.h"
 

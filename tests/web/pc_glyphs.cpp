@@ -1,6 +1,6 @@
 // Prints the text screen's 256 glyphs for the browser tests, which read the text screen
 // back from the canvas: one line a code, eight rows of eight "0" and "1" each.
-#include "platform/pc_glyphs.h"
+#include "platform/video/pc_glyphs.h"
 
 #include <cstdio>
 

@@ -17,10 +17,10 @@
 #include <iostream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse.h"
+#include "platform/program/clock.h"
+#include "platform/video/graphics.h"
 
 namespace {
 

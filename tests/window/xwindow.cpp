@@ -29,9 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/letterbox.h"
-#include "platform/pc_glyphs.h"
-#include "platform/text_screen.h"
+#include "platform/display/letterbox.h"
+#include "platform/video/pc_glyphs.h"
+#include "platform/video/text_screen.h"
 
 namespace {
 

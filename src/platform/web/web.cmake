@@ -14,7 +14,7 @@ set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The window, its X11 helper and the PNG snapshots are native; the page has its own.
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX
-     ".*/src/start/main\\.cpp$|.*/src/platform/(display_window|window_manager|snapshot)\\.cpp$")
+     ".*/src/start/main\\.cpp$|.*/src/platform/(display/display_window|display/window_manager|video/snapshot)\\.cpp$")
 include(tools/build_id_rule.cmake)
 build_id_rule(${HOST_GENERATED}/strokefonts.cpp)
 add_library(cardomat STATIC ${GAME_SOURCES} ${HOST_GENERATED}/strokefonts.cpp ${BUILD_ID_CPP})
