@@ -13,6 +13,7 @@
 #include "platform/source/script.h"
 #include "records/scramble.h"
 #include "settings/settings.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
 #include "test_files.h"
 
@@ -98,8 +99,8 @@ TEST_F(HighScoreFile, TwoGamesEnteringScoresAtOnceLoseNone) {
   };
   const pid_t anna = game("ANNA", 2), bob = game("BOB", 1);
   int status = 0;
-  waitpid(anna, &status, 0);
-  waitpid(bob, &status, 0);
+  waitWithin(anna, status);
+  waitWithin(bob, status);
   const HighScoreList list = readHighScoreList(readFileBytes(scr));
   std::vector<int> averages, best;
   for (const std::string& entry : list.entries) averages.push_back(entryAverage(entry));

@@ -12,6 +12,7 @@
 #include "platform/host/files.h"
 #include "records/scramble.h"
 #include "settings/text_fields.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
 #include "support/terminal.h"
 #include "test_files.h"
@@ -630,8 +631,8 @@ TEST_F(StatisticsFile, TwoGamesSavingAtOnceLoseNothing) {
   };
   const pid_t anna = counter("ANNA"), bob = counter("BOB");
   int status = 0;
-  waitpid(anna, &status, 0);
-  waitpid(bob, &status, 0);
+  waitWithin(anna, status);
+  waitWithin(bob, status);
   load("ANNA");
   EXPECT_EQ(loaded.gamesPlayed, rounds);
   load("BOB");
@@ -651,7 +652,7 @@ TEST_F(StatisticsFile, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextSave)
     _exit(1);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   ASSERT_TRUE(WIFSIGNALED(status));
   writeFileBytes(dir.file(".CARDOMAT.STA.a1B2c3"), "left");
   writeFileBytes(dir.file(".CARDOMAT.SCR.a1B2c3"), "another file's");
