@@ -6,6 +6,7 @@
 #   ./dev.sh snapshots [DIR]  write the test card, the table, the ends of hands and the screens as PNGs
 #   ./dev.sh bench            build and run the benchmarks
 #   ./dev.sh package          build the Debian package and check it with lintian
+#   ./dev.sh mutants [ID...]  plant the faults of tools/mutants/faults.txt one at a time (not part of test)
 #   ./dev.sh web [serve [PORT]]  build the game for a browser into build-web/site (and serve it)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -211,6 +212,10 @@ case "${1:-}" in
       exec node tools/serve_site.mjs "${3:-8080}" build-web/site
     fi
     ;;
+  mutants)
+    install_missing
+    exec bash tools/mutants/run.sh "${@:2}"
+    ;;
   package)
     install_missing
     # Only what the package holds; with the hardening flags Debian builds with.
@@ -223,7 +228,7 @@ case "${1:-}" in
     ls build-package/cardomat_*.deb
     ;;
   *)
-    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package | web [serve [PORT]]" >&2
+    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package | web [serve [PORT]] | mutants [ID...]" >&2
     exit 64
     ;;
 esac

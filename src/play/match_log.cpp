@@ -154,23 +154,31 @@ void writeLogFile(const std::string& path, const std::string& bytes) {
 }
 
 // The log that could not be resumed is kept under its other name; the new match's log
-// takes its place.
-void setAside(const std::string& why) {
+// takes its place. False when the copy could not be written whole: then the log stays
+// as it is, and this match keeps none, so that nothing overwrites it.
+bool setAside(const std::string& why) {
+  bool copied = false;
   quietly([&] {
     std::string bytes;
-    if (readRecordBytes(logPath(), maxLogBytes, bytes) == ioOk &&
-        writeRecordBytes(savePath + setAsideLogName, bytes)) {
-      eraseFile(logPath());
-    }
+    copied = readRecordBytes(logPath(), maxLogBytes, bytes) == ioOk &&
+             writeRecordBytes(savePath + setAsideLogName, bytes) && ioResult() == ioOk;
+    if (copied) eraseFile(logPath());
   });
-  writeWarning("the interrupted match could not be resumed: " + why + "; its log is kept as " +
-               setAsideLogName);
+  if (copied) {
+    writeWarning("the interrupted match could not be resumed: " + why + "; its log is kept as " +
+                 setAsideLogName);
+  } else {
+    writeWarning("the interrupted match could not be resumed: " + why + "; its log stays as " +
+                 matchLogName + ", since it could not be kept as " + setAsideLogName +
+                 ", and this match keeps no log");
+  }
+  return copied;
 }
 
 // A resumed match whose replay went astray goes on from there, with the player's input.
 void noteResumeFailure() {
   const std::string why = takeResumeFailure();
-  if (!why.empty()) setAside(why);
+  if (!why.empty() && !setAside(why)) stopMatchRecording();
 }
 
 bool resume(const std::string& bytes, std::string& why) {
@@ -214,8 +222,7 @@ MatchLog::MatchLog() {
   std::string why;
   if (found != ioOk) {
     beginAnother();
-  } else if (!resume(bytes, why)) {
-    setAside(why);
+  } else if (!resume(bytes, why) && setAside(why)) {
     beginAnother();
   }
 }
@@ -235,7 +242,7 @@ void MatchLog::checkpoint() {
   if (!matchRecording()) return;
   noteResumeFailure();
   // While it is resumed, the file holds this much and more.
-  if (!resuming()) writeLogFile(logPath(), matchLogFile());
+  if (matchRecording() && !resuming()) writeLogFile(logPath(), matchLogFile());
 }
 
 void MatchLog::drop() {
@@ -248,7 +255,7 @@ void MatchLog::drop() {
 void keepMatchLogAtEnd() {
   if (openLog == nullptr || !matchRecording() || resuming()) return;
   noteResumeFailure();
-  writeLogFile(logPath(), matchLogFile());
+  if (matchRecording()) writeLogFile(logPath(), matchLogFile());
 }
 
 std::string matchStartState() {

@@ -3,6 +3,9 @@
 #include "play/match_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
 #include <type_traits>
@@ -12,18 +15,23 @@
 #include "cards/melds.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/files.h"
 #include "platform/program/clock.h"
+#include "platform/source/input_log.h"
+#include "platform/source/recording.h"
 #include "platform/video/graphics.h"
 #include "play/carried_state.h"
 #include "records/statistics.h"
 #include "screen/input.h"
 #include "settings/settings.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 #include "table/card_drawing.h"
 
 namespace {
 
-using MatchLog = GameTest;
+using MatchLogTest = GameTest;
 
 // The program as some title screen may leave it: pointer, keys, generator and drawing.
 void leaveAnUnusualStart() {
@@ -87,7 +95,7 @@ void changeEveryKeptValue() {
   mouseDriver.installed = true;  // another mouse would refuse the log
 }
 
-TEST_F(MatchLog, TheStartOfAMatchComesBackWhole) {
+TEST_F(MatchLogTest, TheStartOfAMatchComesBackWhole) {
   for (void (*leave)() : {leaveAnUnusualStart, changeEveryKeptValue}) {
     freshStart();
     leave();
@@ -113,7 +121,7 @@ TEST_F(MatchLog, TheStartOfAMatchComesBackWhole) {
   }
 }
 
-TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
+TEST_F(MatchLogTest, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
   struct Case {
     const char* shows;
     void (*change)();
@@ -143,7 +151,7 @@ TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
   }
 }
 
-TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
+TEST_F(MatchLogTest, AStartStateCutShortOrOutOfBoundsIsRefused) {
   leaveAnUnusualStart();
   const std::string state = matchStartState();
   changeEveryKeptValue();
@@ -180,7 +188,7 @@ TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
   }
 }
 
-TEST_F(MatchLog, TheDigestSeesThePictureTheCardsAndTheScores) {
+TEST_F(MatchLogTest, TheDigestSeesThePictureTheCardsAndTheScores) {
   const uint64_t before = gameDigest();
   EXPECT_EQ(gameDigest(), before);
   struct Case {
@@ -207,6 +215,64 @@ TEST_F(MatchLog, TheDigestSeesThePictureTheCardsAndTheScores) {
     c.change();
     EXPECT_NE(gameDigest(), before) << c.shows;
   }
+}
+
+// Runs body in a child process whose files can grow to `bytes` only: a write past that
+// fails as on a full disk. Gives body's result, or -1 when the child did not end normally.
+template <class Body>
+int withFilesUpTo(rlim_t bytes, Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(97);
+    _exit(body());
+  }
+  int status = 0;
+  waitWithin(pid, status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A log of another build is set aside as CARDOMAT.OLD; when the copy cannot be written
+// whole, the log stays as it was and the new match keeps none, which would overwrite it.
+TEST_F(MatchLogTest, ALogThatCannotBeSetAsideWholeStaysWhereItIs) {
+  LogHeader header;
+  header.kind = LogKind::match;
+  header.build = "another build";
+  header.state = std::string(4000, 'x');
+  const std::string old = logFile(header, "");
+  for (const bool diskFull : {false, true}) {
+    freshStart();
+    TempDir dir;
+    dir.write("CARDOMAT.LOG", old);
+    savePath = dir.dosPath() + "\\";
+    matchLogsKept = true;
+    const int kept = withFilesUpTo(diskFull ? old.size() / 2 : RLIM_INFINITY, [] {
+      MatchLog log;
+      log.checkpoint();
+      return matchRecording() ? 1 : 0;
+    });
+    if (diskFull) {
+      EXPECT_EQ(kept, 0) << "the new match keeps no log";
+      EXPECT_EQ(dir.read("CARDOMAT.LOG"), old);
+    } else {
+      EXPECT_EQ(kept, 1);
+      EXPECT_EQ(dir.read("CARDOMAT.OLD"), old);
+      EXPECT_NE(dir.read("CARDOMAT.LOG"), old) << "the new match's log";
+    }
+  }
+}
+
+// The log is written quietly: the game's own saves afterwards still stop at an error.
+TEST_F(MatchLogTest, WritingTheLogLeavesTheChecksOfTheSavesAsTheyWere) {
+  TempDir dir;
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  MatchLog log;
+  log.checkpoint();
+  ASSERT_TRUE(dir.exists("CARDOMAT.LOG"));
+  EXPECT_TRUE(ioChecks);
+  EXPECT_EQ(ioResult(), ioOk);
 }
 
 }  // namespace
