@@ -275,4 +275,45 @@ TEST_F(MatchLogTest, WritingTheLogLeavesTheChecksOfTheSavesAsTheyWere) {
   EXPECT_EQ(ioResult(), ioOk);
 }
 
+// The log is written under the directory's lock: the leftovers of writes that were cut
+// off go, which only a holder of the lock may take.
+TEST_F(MatchLogTest, TheLogIsWrittenUnderTheLockThatSweepsLeftovers) {
+  TempDir dir;
+  dir.write(".CARDOMAT.LOG.a1b2c3", "cut off");
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  ::MatchLog log;
+  log.checkpoint();
+  EXPECT_TRUE(dir.exists("CARDOMAT.LOG"));
+  EXPECT_FALSE(dir.exists(".CARDOMAT.LOG.a1b2c3"));
+}
+
+// A log larger than any match writes is not read as one: it is set aside.
+TEST_F(MatchLogTest, ALogTooLargeIsSetAside) {
+  TempDir dir;
+  LogHeader header;
+  header.kind = LogKind::match;
+  header.build = buildId;
+  header.state = matchStartState();
+  std::string large = logFile(header, "");
+  large.resize(maxLogBytes + 1, '\0');
+  dir.write("CARDOMAT.LOG", large);
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  testing::internal::CaptureStderr();
+  { ::MatchLog log; }
+  const std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("its log is too large"), std::string::npos) << warning;
+  EXPECT_TRUE(dir.exists("CARDOMAT.OLD"));
+}
+
+TEST_F(MatchLogTest, AGeneratorOfMoreDrawsThanAMatchMakesIsNotPutBack) {
+  seedRandom(5);
+  const int first = random(1000);
+  seedRandom(5);
+  EXPECT_FALSE(restoreGenerator({9, maxRestoredDraws + 1}));
+  EXPECT_EQ(random(1000), first) << "the generator as it was";
+  EXPECT_TRUE(restoreGenerator({9, 0}));
+}
+
 }  // namespace

@@ -167,7 +167,7 @@ check_list() {
     original=$(contents "$path")
     rest=${original#*"${froms[$i]}"}
     if [[ $original != *"${froms[$i]}"* ]] || [[ $rest == *"${froms[$i]}"* ]]; then
-      echo "mutants: ${ids[$i]}: its text is not found once in $path" >&2
+      echo "mutants: ${ids[$i]}: its text is not found once in $path"
       bad=1
     fi
   done
