@@ -17,7 +17,7 @@ slots=${CARDOMAT_JOBS:-4}
 limit=${CARDOMAT_MUTANT_TIMEOUT:-240}
 base=$(realpath -m "${CARDOMAT_MUTANT_DIR:-build-mutants}")
 
-ids=() files=() froms=() tos=() tests=() equivalents=()
+ids=() files=() froms=() tos=() tests=() equivalents=() paths=()
 
 # Reads the list: blocks of "key: value" lines, a blank line between blocks.
 read_list() {
@@ -104,7 +104,7 @@ sync_copy() {
     [ -f "$path" ] || continue
     if ! cmp -s "$path" "$dir/$path"; then
       mkdir -p "$dir/$(dirname "$path")"
-      cp -p "$path" "$dir/$path"
+      cp "$path" "$dir/$path"  # newer than its objects, so the build takes it
     fi
   done < <(git ls-files)
 }
@@ -120,10 +120,11 @@ run_slot() {
   local dir=$1 out=$2 i path original planted status result
   shift 2
   for i in "$@"; do
-    path=$(resolve "${files[$i]}") || {
+    path=${paths[$i]}
+    if [ -z "$path" ]; then
       echo "$i unresolved" >>"$out"
       continue
-    }
+    fi
     original=$(contents "$dir/src/$path")
     if [[ $original != *"${froms[$i]}"* ]]; then
       echo "$i missing" >>"$out"
@@ -177,6 +178,8 @@ check_list() {
 
 main() {
   read_list
+  local i
+  for i in "${!ids[@]}"; do paths[$i]=$(resolve "${files[$i]}" || true); done
   if [ "${1:-}" = --check ]; then
     check_list
     return
