@@ -149,6 +149,7 @@ quick_timeout() { echo "${CARDOMAT_QUICK_TIMEOUT:-150}"; }
 
 run_tests() {
   step clang-format check_format
+  step "include check" python3 tools/include_check.py src
   ctest_step "unit tests (g++)" test 120
   ctest_step "unit tests (clang, sanitizers)" sanitize 300
   step tests/install/install_test.sh bash tests/install/install_test.sh "$PWD/build-test"

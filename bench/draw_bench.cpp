@@ -10,6 +10,8 @@
 
 #include "platform/devices/mouse.h"
 #include "platform/display/display.h"
+#include "platform/host/environment.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 
 namespace {
@@ -25,6 +27,7 @@ bool openGraphics(bool window) {
   } else {
     setenv("CARDOMAT_VIDEO", "headless", 1);
   }
+  readEnvironment();
   int driver = DETECT, mode = 1;
   initgraph(driver, mode, "");
   return graphresult() == grOk;

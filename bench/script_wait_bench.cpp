@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/devices/keyboard.h"
+#include "platform/program/reads.h"
 #include "platform/source/script.h"
 
 namespace {

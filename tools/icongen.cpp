@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cards/cards.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 #include "table/card_drawing.h"
 #include "table/layout.h"

@@ -4,6 +4,7 @@
 #include "cards/stock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 #include "play/unmatched.h"
 #include "screen/input.h"

@@ -4,6 +4,7 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 #include "records/high_scores.h"
 #include "records/record_file.h"

@@ -227,12 +227,12 @@ void listStatistics() {
                       bytes) != ioOk) {
     return;
   }
-  writeLine();
+  consoleWriteLine();
   for (const std::string& record : splitStatsRecords(bytes)) {
     writeFileText(statsListingLine(unscrambleRecord(record)));
-    writeLine();
+    consoleWriteLine();
   }
-  writeLine();
+  consoleWriteLine();
   endProgram(0);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 #include "records/statistics.h"
 #include "screen/prompts.h"

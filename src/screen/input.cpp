@@ -2,6 +2,7 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/program/clock.h"
+#include "platform/program/reads.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 #include "screen/choice_row.h"
 #include "screen/prompts.h"

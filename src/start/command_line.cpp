@@ -5,6 +5,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/host/files.h"
 #include "platform/host/system.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 #include "screen/input.h"
 #include "settings/settings.h"

@@ -6,6 +6,7 @@
 #include "platform/host/files.h"
 #include "platform/host/system.h"
 #include "platform/program/console.h"
+#include "platform/program/reads.h"
 
 namespace {
 
@@ -47,16 +48,16 @@ void viewDocumentation() {
     do {
       line = readLine(file, longestLine);
       writeFileText(line);
-      writeLine();
+      consoleWriteLine();
       ++count;
     } while (!endOfFile(file) && count != pageLines);
-    writeLine();
-    writeText(prompt);
+    consoleWriteLine();
+    consoleWrite(prompt);
     const char key = readOneKey();
     if (key == escapeKey || endOfFile(file)) break;
     clrscr();
     writeFileText(line);  // the last line of the page above heads the next one
-    writeLine();
+    consoleWriteLine();
     count = 1;
   }
   closeFile(file);

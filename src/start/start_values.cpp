@@ -2,7 +2,12 @@
 
 #include "cards/cards.h"
 #include "cards/stock.h"
+#include "platform/display/display.h"
+#include "platform/host/files.h"
 #include "platform/host/system.h"
+#include "platform/program/console.h"
+#include "platform/program/reads.h"
+#include "platform/source/recording.h"
 #include "play/carried_state.h"
 #include "play/end_of_hand.h"
 #include "play/match_log.h"
@@ -25,5 +30,14 @@ void setStartValues() {
 void connectLayers() {
   stockCountChanged = drawStockCounter;
   stockExhausted = endOfHand;
+}
+
+void registerEndHandlers() {
+  holdAtProgramEnd(holdTextForReader);
+  atProgramEnd(restoreTerminal);
   atProgramEnd(keepMatchLogAtEnd);
+  atProgramEnd(endSessionLogs);
+  atProgramEnd(writeSessionSnapshot);
+  atProgramEnd(presentLastPicture);
+  atProgramEnd(dropTemporaryFiles);
 }

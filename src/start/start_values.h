@@ -19,6 +19,13 @@ inline const std::string consoleNoticeText = "(C) 2026";
 // tests start every case from them.
 void setStartValues();
 
-// Connects what a lower layer calls upward: the stock's counter on the table, the end of
-// the hand when the stock runs out, and the match log written as the program ends.
+// Connects what a lower layer calls upward: the stock's counter on the table and the end
+// of the hand when the stock runs out.
 void connectLayers();
+
+// The program's end, in this order: the text shown in the window waits for its reader;
+// then the terminal is given back, the match log is kept beside the game's files, a
+// session log ends (a replayed one is checked), a recorded or replayed session's last
+// picture is written, the page keeps the last picture, and the temporary files of
+// unfinished writes go. The program registers them first, before anything can end it.
+void registerEndHandlers();

@@ -7,6 +7,8 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/program/console.h"
+#include "platform/program/graphics_mode.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 #include "play/match.h"
 #include "records/high_scores_screen.h"
@@ -120,8 +122,8 @@ std::vector<std::string> supportNoticeLines() {
 void showSupportNotice() {
   while (keypressed()) readkey();
   closegraph();
-  for (const std::string& line : supportNoticeLines()) writeLine(line);
-  writeText(pressAnyText(" TO QUIT, OR WAIT 5 SECONDS."));
+  for (const std::string& line : supportNoticeLines()) consoleWriteLine(line);
+  consoleWrite(pressAnyText(" TO QUIT, OR WAIT 5 SECONDS."));
   waitForInputOrSeconds(noticeSeconds, noticeRestMs);
   HitBox = wholePointerArea;
   waitForRelease();

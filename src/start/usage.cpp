@@ -55,6 +55,6 @@ std::vector<std::string> usageLines() {
 }  // namespace
 
 void printUsage() {
-  for (const std::string& line : usageLines()) writeLine(line);
+  for (const std::string& line : usageLines()) consoleWriteLine(line);
   endProgram(0);
 }

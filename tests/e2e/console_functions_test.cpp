@@ -239,7 +239,8 @@ TEST(StartFailures, RegistrationFailsWithTheItemsNameAndExitCodeOne) {
                {"Triplex", "Triplex: Invalid font file\n"}};
   for (const auto& c : cases) {
     // Even before a console function: registration comes first.
-    ProgramRun run = runProgram(headless + " CARDOMAT_GRAPHICS_FAULT=register=" + c.item, "HELP");
+    ProgramRun run =
+        runFaultyProgram(headless + " CARDOMAT_GRAPHICS_FAULT=register=" + c.item, "HELP");
     EXPECT_EQ(run.status, 1) << c.item;
     EXPECT_EQ(run.output, c.line) << c.item;
   }
@@ -263,7 +264,7 @@ TEST(StartFailures, NoSupportedAdapterOrNoGraphicsModeEndsWithTwo) {
        "\n Graphics initialization error: -3\n\n"},
   };
   for (const auto& c : cases) {
-    ProgramRun run = runProgram(c.environment, c.words);
+    ProgramRun run = runFaultyProgram(c.environment, c.words);
     EXPECT_EQ(run.status, 2) << c.environment << " " << c.words;
     EXPECT_EQ(run.output, c.output) << c.environment << " " << c.words;
   }
@@ -275,7 +276,7 @@ TEST(StartFailures, AForcedAdapterStillOpensOnAMachineThatDetectsNone) {
   ProgramRun run = runProgramIn(
       dir.path(),
       headless + " CARDOMAT_GRAPHICS_FAULT=detect=3 CARDOMAT_INPUT=" + dir.file("script"),
-      "cga0 NODISK");
+      "cga0 NODISK", "/dev/null", CARDOMAT_FAULTY_EXE);
   EXPECT_EQ(run.status, 0) << run.output;
 }
 

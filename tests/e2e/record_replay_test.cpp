@@ -176,6 +176,23 @@ TEST_F(RecordReplay, AReplayEndsInThePictureTheFilesAndTheStatusOfTheSession) {
   EXPECT_FALSE(dir.exists("live/CARDOMAT.LOG")) << "a finished match leaves no log";
 }
 
+// A replay that cannot write its last picture fails as a script's snapshot does, after the
+// replay has checked that the session ended as it did.
+TEST_F(RecordReplay, ALastPictureThatCannotBeWrittenEndsTheReplayWithSeventyThree) {
+  ASSERT_EQ(record("key Q\nwait 1\nwait 7\nmove 10 10\n", 3, "NODISK").status, 0);
+  prepare("replay");
+  const ProgramRun again =
+      runProgramIn(dir.file("replay"),
+                   "CARDOMAT_VIDEO=headless CARDOMAT_REPLAY=" + dir.file("session.log") +
+                       " CARDOMAT_SNAPSHOT=" + dir.file("missing/replay.png"),
+                   "");
+  EXPECT_EQ(again.status, snapshotFailedStatus) << again.output;
+  EXPECT_NE(again.output.find("cannot write the snapshot"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("ended where the session did not"), std::string::npos)
+      << again.output;
+  EXPECT_EQ(replay("good").status, 0);
+}
+
 TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   record("move 10 10\nkey D\n", 5, "GO");
   LogContents log;

@@ -83,11 +83,7 @@ class SettlementScreen : public TableTest {
     arrangeHand(computerHand);
   }
 
-  static void startMouse(bool present) {
-    if (!present) setenv("CARDOMAT_MOUSE", "0", 1);
-    startMouseModule();
-    unsetenv("CARDOMAT_MOUSE");
-  }
+  static void startMouse(bool present) { startMouseModule(present); }
 };
 
 struct KnockDialogCase {

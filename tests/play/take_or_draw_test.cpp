@@ -9,6 +9,8 @@
 #include "cards/stock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
+#include "platform/source/virtual_clock.h"
 #include "platform/video/graphics.h"
 #include "play/computer_fixture.h"
 #include "play/computer_turn.h"

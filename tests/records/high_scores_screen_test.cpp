@@ -10,6 +10,7 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 #include "platform/source/script.h"
 #include "platform/video/graphics.h"
 #include "records/high_scores.h"
@@ -209,9 +210,7 @@ TEST_F(HighScoresScreen, NoDiskDrawsNothingAndWaitsForNothing) {
 }
 
 TEST_F(HighScoresScreen, PromptSaysKeyWithoutAMouse) {
-  setenv("CARDOMAT_MOUSE", "0", 1);
-  startMouseModule();
-  unsetenv("CARDOMAT_MOUSE");
+  startMouseModule(false);
   EXPECT_EQ(waitingScreen(), expectedScreen({}, 28, 31, "PRESS ANY KEY TO CONTINUE."));
 }
 

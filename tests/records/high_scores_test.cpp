@@ -11,6 +11,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/program/clock.h"
 #include "platform/source/script.h"
+#include "platform/source/virtual_clock.h"
 #include "records/scramble.h"
 #include "settings/settings.h"
 #include "support/child_wait.h"

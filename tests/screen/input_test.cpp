@@ -8,6 +8,7 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/program/reads.h"
 #include "platform/source/script.h"
 #include "platform/video/graphics.h"
 #include "screen/choice_row.h"
@@ -19,15 +20,7 @@ namespace {
 
 class Input : public GameTest {
  protected:
-  static void startMouse(bool present) {
-    if (present) {
-      unsetenv("CARDOMAT_MOUSE");
-    } else {
-      setenv("CARDOMAT_MOUSE", "0", 1);
-    }
-    startMouseModule();
-    unsetenv("CARDOMAT_MOUSE");
-  }
+  static void startMouse(bool present) { startMouseModule(present); }
 };
 
 // Colour 15 draws as palette index 3.

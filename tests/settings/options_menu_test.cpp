@@ -68,11 +68,7 @@ class OptionsMenu : public GameTest {
     return framebuffer();
   }
 
-  static void startWithoutMouse() {
-    setenv("CARDOMAT_MOUSE", "0", 1);
-    startMouseModule();
-    unsetenv("CARDOMAT_MOUSE");
-  }
+  static void startWithoutMouse() { startMouseModule(false); }
 };
 
 TEST_F(OptionsMenu, EveryEntryChangesItsSettingByKeyOrPress) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 #include "support/child_wait.h"
 #include "support/temp_dir.h"

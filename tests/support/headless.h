@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 
+#include "platform/host/environment.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 
 // Registers the driver and fonts and opens graphics headless, mode 1; the whole
 // screen is the viewport and cleared.
 inline void openHeadlessGraphics(int mode = 1) {
   setenv("CARDOMAT_VIDEO", "headless", 1);
+  readEnvironment();
   registerbgidriver(cgaDriver);
   registerbgifont(gothicFont);
   registerbgifont(smallFont);

@@ -43,3 +43,10 @@ inline ProgramRun runProgram(const std::string& environment, const std::string& 
   TempDir dir;
   return runProgramIn(dir.path(), environment, words);
 }
+
+// runProgram with the program whose graphics faults CARDOMAT_GRAPHICS_FAULT names
+// (graphics_fault_program.cpp).
+inline ProgramRun runFaultyProgram(const std::string& environment, const std::string& words) {
+  TempDir dir;
+  return runProgramIn(dir.path(), environment, words, "/dev/null", CARDOMAT_FAULTY_EXE);
+}

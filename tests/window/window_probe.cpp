@@ -20,6 +20,8 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/program/clock.h"
+#include "platform/program/graphics_mode.h"
+#include "platform/program/reads.h"
 #include "platform/video/graphics.h"
 
 namespace {

@@ -1,13 +1,8 @@
 #include "platform/devices/keyboard.h"
 
-#include <chrono>
 #include <deque>
-#include <thread>
 
-#include "platform/display/display.h"
-#include "platform/program/console.h"
-#include "platform/program/poll.h"
-#include "platform/source/recording.h"
+#include "platform/devices/handed_input.h"
 
 namespace {
 
@@ -19,23 +14,17 @@ struct Key {
 std::deque<Key> buffer;
 int pendingScanCode = -1;  // second half of an extended key
 
-bool keyWaiting() { return pendingScanCode >= 0 || !buffer.empty(); }
-
-// Without a display (before graphics opens and after it closes, unless the text screen
-// is in the window), keys come from the console.
-bool consoleKeys() { return !inputScripted() && activeDisplay() == nullptr; }
-
 }  // namespace
 
 bool pushKey(unsigned char code) {
-  recordInput(LogEntryKind::key, code);
+  handedInput.push_back({HandedInput::key, code});
   if (int(buffer.size()) >= keyBufferSize) return false;
   buffer.push_back({code, 0});
   return true;
 }
 
 bool pushExtendedKey(unsigned char scanCode) {
-  recordInput(LogEntryKind::extendedKey, scanCode);
+  handedInput.push_back({HandedInput::extendedKey, scanCode});
   if (int(buffer.size()) >= keyBufferSize) return false;
   buffer.push_back({0, scanCode});
   return true;
@@ -64,24 +53,15 @@ bool restoreKeyBuffer(const KeyBufferState& state) {
   return true;
 }
 
-bool keypressed() {
-  if (keyWaiting()) return true;
-  if (consoleKeys()) return consoleKeyPressed();
-  pollInput();
-  return keyWaiting();
-}
+bool keyWaiting() { return pendingScanCode >= 0 || !buffer.empty(); }
 
-char readkey() {
+char takeKey() {
   if (pendingScanCode >= 0) {
-    char scan = static_cast<char>(pendingScanCode);
+    const char scan = static_cast<char>(pendingScanCode);
     pendingScanCode = -1;
     return scan;
   }
-  while (buffer.empty()) {
-    if (consoleKeys()) return consoleReadKey();
-    pollInput();
-  }
-  Key key = buffer.front();
+  const Key key = buffer.front();
   buffer.pop_front();
   if (key.code == 0) pendingScanCode = key.scanCode;
   return static_cast<char>(key.code);

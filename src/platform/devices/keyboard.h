@@ -5,12 +5,13 @@
 #include <utility>
 #include <vector>
 
-// True when a key is waiting (a poll of the input).
-bool keypressed();
-// The next key; waits for one. An extended key gives 0 first, then its scan code.
-char readkey();
+// The buffer's side of keypressed and readkey (program/reads.h): a key waiting, and the
+// next one, taken when one waits. An extended key gives 0 first, then its scan code.
+bool keyWaiting();
+char takeKey();
 
-// The display's and the script's side: puts a key into the buffer. False when full.
+// The side of the display, the script and a replay: puts a key into the buffer (and into
+// handedInput). False when full.
 bool pushKey(unsigned char code);
 bool pushExtendedKey(unsigned char scanCode);
 void clearKeyBuffer();

@@ -1,14 +1,8 @@
 #include "platform/devices/mouse.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
-#include "platform/devices/keyboard.h"
-#include "platform/display/display.h"
-#include "platform/program/clock.h"
-#include "platform/program/poll.h"
-#include "platform/source/recording.h"
+#include "platform/devices/handed_input.h"
 
 namespace {
 
@@ -194,8 +188,7 @@ void hidePointer() {
   pointerVisible = false;
 }
 
-void readPointer(int& x, int& y) {
-  pollInput();
+void driverRead(int& x, int& y) {
   ++mouseDriver.reads;
   if (!mousePresent) {
     buttonState = 0;
@@ -210,12 +203,12 @@ void readPointer(int& x, int& y) {
   mouseDriver.buttons = mouseDriver.held;
 }
 
-void setPointerPosition(int x, int y) {
-  if (!mousePresent) return;
+bool driverPlace(int x, int y) {
+  if (!mousePresent) return false;
   mouseDriver.x = x;
   mouseDriver.y = y;
   clampPosition();
-  if (Display* display = activeDisplay()) display->pointerJumped(mouseDriver.x, mouseDriver.y);
+  return true;
 }
 
 void setPointerXRange(int min, int max) {
@@ -236,14 +229,6 @@ void setPointerShape(const PointerShape& shape) {
   if (mousePresent) mouseDriver.shape = shape;
 }
 
-bool buttonPressed() {
-  if (lastPressed) delay(pressDelay);
-  int x = 0, y = 0;
-  readPointer(x, y);
-  lastPressed = buttonState == 1 || buttonState == 2;
-  return lastPressed;
-}
-
 void setPressDelay(int ms) { pressDelay = ms; }
 
 void selectPointerShape(int n) {
@@ -262,11 +247,8 @@ uint16_t parseMaskRow(const std::string& text) {
   return static_cast<uint16_t>(value & 0xFFFF);
 }
 
-void startMouseModule() {
-  const char* setting = std::getenv("CARDOMAT_MOUSE");
-  mouseDriver.installed = setting == nullptr || std::strcmp(setting, "0") != 0;
-  if (const LogHeader* replayed = replayedSession())
-    mouseDriver.installed = replayed->mouseInstalled;
+void startMouseModule(bool installed) {
+  mouseDriver.installed = installed;
   resetMouse();
   setPressDelay(0);
   for (int n = 0; n < 8; ++n) pointerShapes[n] = shapeFromText(shapeTexts[n]);
@@ -276,14 +258,14 @@ void startMouseModule() {
 }
 
 void driverMoveTo(int x, int y) {
-  recordInput(LogEntryKind::move, 0, x, y);
+  handedInput.push_back({HandedInput::move, 0, x, y});
   mouseDriver.x = x;
   mouseDriver.y = y;
   clampPosition();
 }
 
 void driverSetButtons(int bits) {
-  recordInput(LogEntryKind::buttons, bits & 7);
+  handedInput.push_back({HandedInput::buttons, bits & 7});
   bits &= 7;
   mouseDriver.unseenPresses |= bits & ~mouseDriver.held;
   mouseDriver.held = bits;

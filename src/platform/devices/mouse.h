@@ -23,18 +23,16 @@ inline PointerShape diskShape = {};
 void resetMouse();
 void showPointer();
 void hidePointer();
-void readPointer(int& x, int& y);
-void setPointerPosition(int x, int y);
 void setPointerXRange(int min, int max);
 void setPointerYRange(int min, int max);
 void setPointerShape(const PointerShape& shape);
-bool buttonPressed();
 void setPressDelay(int ms);
 void selectPointerShape(int n);
 
 uint16_t parseMaskRow(const std::string& text);
-// The module start-up: reset, press delay, shapes, lastPressed.
-void startMouseModule();
+// The module start-up: reset, press delay, shapes, lastPressed; without a mouse when not
+// installed (CARDOMAT_MOUSE=0, or a replayed session's).
+void startMouseModule(bool installed = true);
 
 // The driver side, kept by this layer: position in driver units (x 0..639,
 // y 0..199), ranges, show/hide counter, button bits, installed shape.
@@ -50,8 +48,12 @@ struct MouseDriver {
   PointerShape shape = {};
 };
 inline MouseDriver mouseDriver;
-// The display's and the script's side: move (clamped to the ranges) and buttons.
-// A press is seen by at least one read of the buttons before its release
+// The driver's side of readPointer and setPointerPosition (program/reads.h): a read of
+// the pointer, which every press has been seen by; and a jump, false without a mouse.
+void driverRead(int& x, int& y);
+bool driverPlace(int x, int y);
+// The side of the display, the script and a replay (each also into handedInput): move (clamped to
+// the ranges) and buttons. A press is seen by at least one read of the buttons before its release
 // counts, however quickly the button came up again.
 void driverMoveTo(int x, int y);
 void driverSetButtons(int bits);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/host/environment.h"
 #include "platform/video/graphics.h"
 #include "platform/video/text_screen.h"
 
@@ -75,10 +76,7 @@ void ShownPicture::take(bool arrowShown) {
   textVersion = textScreen.version();
 }
 
-bool headlessVideo() {
-  const char* video = std::getenv("CARDOMAT_VIDEO");
-  return video != nullptr && std::strcmp(video, "headless") == 0;
-}
+bool headlessVideo() { return environment().headlessVideo; }
 
 std::unique_ptr<Display> makeHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
 

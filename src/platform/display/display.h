@@ -63,6 +63,10 @@ bool windowSystemAvailable();
 std::unique_ptr<Display> makeWindowDisplay();
 std::unique_ptr<Display> makeHeadlessDisplay();
 
+// At the end of the program: the browser's page keeps showing the picture the program drew
+// last, which a poll may have held back.
+void presentLastPicture();
+
 // The display opened by initgraph, or nullptr.
 Display* activeDisplay();
 void setActiveDisplay(std::unique_ptr<Display> display);

@@ -169,6 +169,8 @@ int buttonBit(unsigned short domButton) {
 
 class WebDisplay : public Display {
  public:
+  // The page keeps showing the last picture after the program has ended.
+  static void presentLast();
   ~WebDisplay() override { close(); }
   bool open() override;
   void close() override;
@@ -194,7 +196,6 @@ class WebDisplay : public Display {
   void presentGraphics();
   void presentText();
   void yieldIfLong();
-  static void presentLast();
 
   static WebDisplay* shown_;  // the open display, for the end of the program
   bool open_ = false;
@@ -217,7 +218,6 @@ bool WebDisplay::open() {
   if (!pageHasCanvas()) return false;
   open_ = true;
   shown_ = this;
-  atProgramEnd(presentLast);
   listen(true);
   picture_.dirty = true;
   lastYield_ = emscripten_get_now();
@@ -440,3 +440,5 @@ void WebDisplay::presentText() {
 bool windowSystemAvailable() { return pageHasCanvas(); }
 
 std::unique_ptr<Display> makeWindowDisplay() { return std::make_unique<WebDisplay>(); }
+
+void presentLastPicture() { WebDisplay::presentLast(); }

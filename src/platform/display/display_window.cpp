@@ -539,3 +539,6 @@ bool windowSystemAvailable() {
 }
 
 std::unique_ptr<Display> makeWindowDisplay() { return std::make_unique<WindowDisplay>(); }
+
+// A window closes with the program: it keeps no picture.
+void presentLastPicture() {}

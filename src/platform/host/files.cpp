@@ -28,11 +28,6 @@ int lockDescriptor = -1;
 int lockDepth = 0;
 std::string lockedDirectory;  // the directory whose lock is held, empty when none is
 
-void dropPendingTemps() {
-  for (const std::string& temp : pendingTemps) unlink(temp.c_str());
-  pendingTemps.clear();
-}
-
 int ioCodeFor(int error) {
   switch (error) {
     case ENOENT: return ioFileNotFound;
@@ -204,7 +199,6 @@ int createForWriting(DosFile& file, const std::string& dosPath, bool text) {
     return code;
   }
   pendingTemps.insert(temp);
-  atProgramEnd(dropPendingTemps);
   file = DosFile{stream, target, temp, true, text};
   return ioOk;
 }
@@ -448,4 +442,9 @@ int ioResult() {
   int code = keptResult;
   keptResult = ioOk;
   return code;
+}
+
+void dropTemporaryFiles() {
+  for (const std::string& temp : pendingTemps) unlink(temp.c_str());
+  pendingTemps.clear();
 }

@@ -4,19 +4,7 @@
 #include <cstdio>
 #include <string>
 
-// DOS-style I/O result codes.
-inline constexpr int ioOk = 0;
-inline constexpr int ioFileNotFound = 2;
-inline constexpr int ioPathNotFound = 3;
-inline constexpr int ioTooManyFiles = 4;
-inline constexpr int ioAccessDenied = 5;
-inline constexpr int ioInvalidDrive = 15;
-inline constexpr int ioDiskReadError = 100;
-inline constexpr int ioDiskWriteError = 101;
-inline constexpr int ioFileNotOpen = 103;
-inline constexpr int ioNotOpenForInput = 104;
-inline constexpr int ioNotOpenForOutput = 105;
-inline constexpr int ioWriteProtected = 150;
+#include "platform/host/io_errors.h"
 
 struct DosFile {
   std::FILE* stream = nullptr;
@@ -96,3 +84,6 @@ inline bool ioChecks = true;
 extern int (*syncToDisk)(int fd);
 // The kept error code (0 when none), cleared by reading it.
 int ioResult();
+
+// At the end of the program: the temporary files of writes not finished are removed.
+void dropTemporaryFiles();

@@ -10,20 +10,20 @@
 #include <iostream>
 #include <string>
 
-#include "platform/host/files.h"
-#include "platform/program/text_window.h"
+#include "platform/host/io_errors.h"
 
 namespace {
 
 std::vector<std::string> words;
 std::vector<void (*)()> endHandlers;
+void (*endHold)() = nullptr;
 int endStatus = 0;
 
 void runEndHandlers() {
-  // Each handler runs once, newest first, even if one of them ends the program again.
+  // Each handler runs once, in its order, even if one of them ends the program again.
   while (!endHandlers.empty()) {
-    void (*fn)() = endHandlers.back();
-    endHandlers.pop_back();
+    void (*fn)() = endHandlers.front();
+    endHandlers.erase(endHandlers.begin());
     fn();
   }
 }
@@ -84,7 +84,7 @@ bool standardOutputWritten() {
 
 void endProgram(int status) {
   endStatus = status;
-  holdTextForReader();
+  if (endHold != nullptr) endHold();
   runEndHandlers();
   // A run that would end well but lost its output ends as a disk write error does.
   if (!standardOutputWritten() && endStatus == 0) endStatus = ioDiskWriteError;
@@ -108,6 +108,8 @@ void runtimeError(int code) {
   std::cerr << "Runtime error " << code << std::endl;
   std::exit(endStatus);
 }
+
+void holdAtProgramEnd(void (*fn)()) { endHold = fn; }
 
 int endingStatus() { return endStatus; }
 

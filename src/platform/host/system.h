@@ -27,8 +27,11 @@ std::string executableDirectory();
 // Ends the program with the status after a line on standard error, running the
 // end handlers but not the shutdown of what is already gone (the display).
 [[noreturn]] void endProgramAtOnce(int status, const char* message);
-// Runs at endProgram and runtimeError before exiting (the file layer drops its temporary files).
+// Runs at endProgram, endProgramAtOnce and runtimeError before exiting, once, in the order
+// registered. The start registers every handler in one place (registerEndHandlers).
 void atProgramEnd(void (*fn)());
+// Runs at endProgram before the end handlers (the text window waits for its reader).
+void holdAtProgramEnd(void (*fn)());
 // In an end handler: the status the program ends with, and a handler's change of it.
 int endingStatus();
 void changeEndingStatus(int status);

@@ -12,7 +12,7 @@
 
 #include "platform/host/system.h"
 #include "platform/program/text_window.h"
-#include "platform/source/recording.h"
+#include "platform/source/source.h"
 #include "platform/video/text_screen.h"
 
 namespace {
@@ -26,11 +26,6 @@ bool inputEnded = false;
 termios savedTerminal{};
 termios rawTerminal{};
 std::deque<char> pending;  // bytes of a key already read (an extended key's scan code)
-
-void restoreTerminal() {
-  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-  rawMode = false;
-}
 
 // Every signal whose default ends the program.
 constexpr int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,   SIGTRAP,   SIGABRT,
@@ -103,10 +98,7 @@ void enterRawMode() {
   rawTerminal.c_cc[VMIN] = 1;
   rawTerminal.c_cc[VTIME] = 0;
   restoreOnEndingSignals();
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) == 0) {
-    rawMode = true;
-    atProgramEnd(restoreTerminal);
-  }
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &rawTerminal) == 0) rawMode = true;
 }
 
 bool inputReady(int timeoutMs) {
@@ -116,7 +108,7 @@ bool inputReady(int timeoutMs) {
 
 // One byte; end of input reads as Escape so that no wait hangs, and from the
 // second time on after a rest, so that a loop waiting for another key does not spin.
-char readByte() {
+char readTerminalByte() {
   char c = 0;
   ssize_t n = 0;
   do {
@@ -171,15 +163,15 @@ bool sequenceComplete(const std::string& sequence) {
 // A key from the terminal: a cursor or function key arrives as ESC and a
 // sequence, and reads as 0 and its scan code.
 char readTerminalKey() {
-  char c = readByte();
+  char c = readTerminalByte();
   if (c != escapeKey || !rawMode || !inputReady(30)) return c;
-  std::string sequence(1, readByte());
+  std::string sequence(1, readTerminalByte());
   if (sequence[0] != '[' && sequence[0] != 'O') {
     pending.push_back(sequence[0]);  // Escape, then the key typed after it
     return escapeKey;
   }
   while (!sequenceComplete(sequence) && sequence.size() < 16 && inputReady(30)) {
-    sequence.push_back(readByte());
+    sequence.push_back(readTerminalByte());
   }
   if (!sequenceComplete(sequence)) {
     // Escape and the keys typed after it, as they came.
@@ -248,6 +240,24 @@ void showText(const std::string& text) {
   if (!text.empty()) noteTextShown();
 }
 
+// The terminal's side of consoleKeyPressed and consoleReadKey.
+void liveKeyWaiting(LogEntry& entry) {
+  enterRawMode();
+  if (!pending.empty() || inputReady(rawMode ? 5 : 0)) entry.kind = LogEntryKind::consoleKeyWaiting;
+}
+
+void liveKey(LogEntry& entry) {
+  enterRawMode();
+  char c = 0;
+  if (!pending.empty()) {
+    c = pending.front();
+    pending.pop_front();
+  } else {
+    c = readTerminalKey();
+  }
+  entry.value = static_cast<unsigned char>(c);
+}
+
 }  // namespace
 
 void clrscr() {
@@ -276,7 +286,7 @@ void gotoxy(int column, int row) {
   }
 }
 
-void writeText(const std::string& text) {
+void consoleWrite(const std::string& text) {
   if (textOutput() == TextOutput::window) {
     showText(text);
   } else {
@@ -284,7 +294,7 @@ void writeText(const std::string& text) {
   }
 }
 
-void writeLine(const std::string& text) { writeText(text + '\n'); }
+void consoleWriteLine(const std::string& text) { consoleWrite(text + '\n'); }
 
 std::string pcGlyph(unsigned char byte) {
   if (byte < 32) return utf8(lowGlyphs[byte]);
@@ -310,28 +320,16 @@ void flushConsole() { std::cout.flush(); }
 
 bool consoleKeyPressed() {
   flushConsole();
-  LogEntry read{LogEntryKind::consoleChecks, 1};
-  if (replayRead(read)) return read.kind == LogEntryKind::consoleKeyWaiting;
-  enterRawMode();
-  const bool waiting = !pending.empty() || inputReady(rawMode ? 5 : 0);
-  if (waiting) read.kind = LogEntryKind::consoleKeyWaiting;
-  recordRead(read);
-  return waiting;
+  return readFromSource({LogEntryKind::consoleChecks, 1}, liveKeyWaiting).kind ==
+         LogEntryKind::consoleKeyWaiting;
 }
 
 char consoleReadKey() {
   flushConsole();
-  LogEntry read{LogEntryKind::consoleKey};
-  if (replayRead(read)) return static_cast<char>(read.value);
-  enterRawMode();
-  char c = 0;
-  if (!pending.empty()) {
-    c = pending.front();
-    pending.pop_front();
-  } else {
-    c = readTerminalKey();
-  }
-  read.value = static_cast<unsigned char>(c);
-  recordRead(read);
-  return c;
+  return static_cast<char>(readFromSource({LogEntryKind::consoleKey}, liveKey).value);
+}
+
+void restoreTerminal() {
+  if (rawMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  rawMode = false;
 }

@@ -10,8 +10,8 @@
 void clrscr();
 void clreol();
 void gotoxy(int column, int row);
-void writeText(const std::string& text);
-void writeLine(const std::string& text = "");
+void consoleWrite(const std::string& text);
+void consoleWriteLine(const std::string& text = "");
 // Text read from a file (a name of a record, a line of the documentation). On a
 // terminal every byte that is not printable ASCII shows as its glyph of the PC
 // character set (code page 437) in UTF-8, so no byte can act as a control
@@ -32,3 +32,5 @@ void flushConsole();
 // Escape comes after a short rest, so that a loop waiting for a key does not spin.
 bool consoleKeyPressed();
 char consoleReadKey();
+// Gives the terminal back as it was before raw mode (at the end of the program).
+void restoreTerminal();

@@ -8,11 +8,16 @@ namespace {
 
 unsigned long long polls = 0;
 
+// A replayed session shows in the display; it takes no input there.
+void showDisplay() {
+  if (Display* display = activeDisplay()) display->poll(false);
+}
+
 }  // namespace
 
 void pollInput() {
   ++polls;
-  if (!replayPoll()) {
+  if (!replayPoll(showDisplay)) {
     Display* display = activeDisplay();
     if (scriptActive()) {
       if (display != nullptr) display->poll(false);
@@ -26,7 +31,7 @@ void pollInput() {
 
 void pollInputNoWait() {
   ++polls;
-  if (!replayPoll()) {
+  if (!replayPoll(showDisplay)) {
     if (Display* display = activeDisplay()) display->poll(false);
   }
   recordPollEnd();

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "platform/devices/keyboard.h"
-#include "platform/devices/mouse.h"
 #include "platform/display/display.h"
 #include "platform/program/poll.h"
 #include "platform/source/recording.h"
@@ -16,13 +14,12 @@ bool windowRefused = false;  // a window for the text screen could not be opened
 bool textShown = false;
 unsigned long long pollsWhenShown = 0;
 
-// Text shown since the last poll of the input, in the window as it shows the text screen.
+}  // namespace
+
 bool textUnseen() {
   return textShown && pollsWhenShown == inputPollCount() && activeDisplay() != nullptr &&
          !graphicsOpen();
 }
-
-}  // namespace
 
 bool textScreenInWindow() {
   // A replay shows the text screen where the session did, in a headless display if need be.
@@ -46,18 +43,4 @@ bool openTextWindow() {
 void noteTextShown() {
   textShown = true;
   pollsWhenShown = inputPollCount();
-}
-
-void holdTextForReader() {
-  // Closing the window ends the program from within a poll: at any other time that poll
-  // means the text was seen, and during the hold this guard lets the end go through.
-  static bool holding = false;
-  if (holding || !textUnseen()) return;
-  holding = true;
-  int x = 0, y = 0;
-  for (;;) {
-    if (keypressed()) return;
-    readPointer(x, y);
-    if (buttonState != 0) return;
-  }
 }

@@ -10,6 +10,5 @@ bool textScreenInWindow();
 bool openTextWindow();
 // Text has been written to the text screen in the window.
 void noteTextShown();
-// At the end of the program: text shown in the window since the program last looked at
-// its input stays until a key, a mouse button or the window's close.
-void holdTextForReader();
+// Text shown since the last poll of the input, in the window as it shows the text screen.
+bool textUnseen();

@@ -12,12 +12,11 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/devices/handed_input.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
-#include "platform/display/display.h"
+#include "platform/host/environment.h"
 #include "platform/host/system.h"
-#include "platform/program/poll.h"
-#include "platform/program/text_window.h"
 #include "platform/source/script.h"
 #include "platform/video/graphics.h"
 #include "platform/video/text_screen.h"
@@ -105,9 +104,38 @@ const char* readName(LogEntryKind kind) {
   return "a read";
 }
 
-void record(const LogEntry& entry, bool fromResume) {
+void add(const LogEntry& entry, bool fromResume) {
   if (matchLog.on) matchLog.writer.add(entry);
   if (sessionLog.on && !fromResume) sessionLog.writer.add(entry);
+}
+
+LogEntry entryOf(const HandedInput& input) {
+  switch (input.kind) {
+    case HandedInput::key: return {LogEntryKind::key, uint64_t(input.value & 0xFF)};
+    case HandedInput::extendedKey: return {LogEntryKind::extendedKey, uint64_t(input.value & 0xFF)};
+    case HandedInput::move: {
+      LogEntry entry{LogEntryKind::move, 0};
+      entry.x = input.x;
+      entry.y = input.y;
+      return entry;
+    }
+    case HandedInput::buttons: break;
+  }
+  return {LogEntryKind::buttons, uint64_t(input.value & 0xFF)};
+}
+
+// Writes what the devices were handed since the last time: the input of this poll.
+void takeHandedInput(bool fromResume) {
+  for (const HandedInput& input : handedInput) {
+    pollTookInput = true;
+    add(entryOf(input), fromResume);
+  }
+  handedInput.clear();
+}
+
+void record(const LogEntry& entry, bool fromResume) {
+  takeHandedInput(false);
+  add(entry, fromResume);
 }
 
 // Writes what the session log has finished; stops recording when the file takes it no more.
@@ -131,15 +159,9 @@ void writeSessionLog() {
   }
 }
 
-void writeFinalSnapshot() {
-  if (finalSnapshot.empty()) return;
-  const bool written =
-      graphicsOpen() ? writeSnapshot(finalSnapshot) : writeTextSnapshot(finalSnapshot);
-  if (!written) writeWarning("cannot write the snapshot \"" + finalSnapshot + "\"");
-}
-
 void endSessionLog() {
   if (!sessionLog.on) return;
+  takeHandedInput(false);
   sessionLog.writer.add({LogEntryKind::end, uint64_t(endingStatus() & 0xFF)});
   writeSessionLog();
   if (sessionFile >= 0) close(sessionFile);
@@ -149,7 +171,6 @@ void endSessionLog() {
 
 // A session replay that ends by the program's own end checks that the session ended so too.
 void endSessionReplay() {
-  writeFinalSnapshot();
   if (!session.active) return;
   LogEntry next;
   if (!session.reader.peek(next) || next.kind != LogEntryKind::end ||
@@ -171,7 +192,11 @@ void endSessionReplay() {
 // A resumed match is back with the player, who holds no button of the session it came
 // from. The release is the resume's own: a session log does not repeat it.
 void endResume() {
-  if (mouseDriver.held != 0) driverSetButtons(0);
+  if (mouseDriver.held != 0) {
+    takeHandedInput(false);
+    driverSetButtons(0);
+    takeHandedInput(true);
+  }
   resume.active = false;
 }
 
@@ -217,7 +242,7 @@ void takeOneOfRun(Replay& replay, const LogEntry& entry) {
 }
 
 // The window shows the session as it was recorded: each poll waits for its time.
-void pace(Replay& replay, const LogEntry& entry) {
+void pace(Replay& replay, const LogEntry& entry, void (*show)()) {
   if (!replay.paced) return;
   if (entry.kind == LogEntryKind::idlePolls) {
     // This poll's share of the run's time.
@@ -234,11 +259,11 @@ void pace(Replay& replay, const LogEntry& entry) {
         replay.startMs + static_cast<long long>(replay.recordedMs) - steadyMilliseconds();
     if (left <= 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10LL)));
-    if (Display* display = activeDisplay()) display->poll(false);
+    show();
   }
 }
 
-void applyInput(const LogEntry& entry) {
+void applyInput(const LogEntry& entry, bool fromResume) {
   switch (entry.kind) {
     case LogEntryKind::key: pushKey(static_cast<unsigned char>(entry.value)); break;
     case LogEntryKind::extendedKey: pushExtendedKey(static_cast<unsigned char>(entry.value)); break;
@@ -246,6 +271,7 @@ void applyInput(const LogEntry& entry) {
     case LogEntryKind::buttons: driverSetButtons(static_cast<int>(entry.value)); break;
     default: break;
   }
+  takeHandedInput(fromResume);
 }
 
 std::string fileContents(const char* path, std::string& error) {
@@ -269,7 +295,7 @@ std::string fileContents(const char* path, std::string& error) {
   return bytes;
 }
 
-bool startReplay(const char* path, std::string& error) {
+bool startReplay(const char* path, bool paced, std::string& error) {
   std::string problem;
   const std::string bytes = fileContents(path, problem);
   LogContents log;
@@ -290,12 +316,11 @@ bool startReplay(const char* path, std::string& error) {
   session.reader = LogReader(std::move(log.entries), log.header.timed);
   session.damagedAt = log.damagedAt;
   session.path = path;
-  session.paced = !headlessVideo();
-  atProgramEnd(endSessionReplay);
+  session.paced = paced;
   return true;
 }
 
-bool startRecording(const char* path, std::string& error) {
+bool startRecording(const char* path, const SessionStart& start, std::string& error) {
   sessionFile = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (sessionFile < 0) {
     error = std::string("cannot write the log \"").append(path) + "\"";
@@ -305,12 +330,12 @@ bool startRecording(const char* path, std::string& error) {
   header.kind = LogKind::session;
   header.build = buildId;
   header.timed = true;
-  const char* mouse = std::getenv("CARDOMAT_MOUSE");
-  header.mouseInstalled = mouse == nullptr || std::string(mouse) != "0";
+  header.mouseInstalled = environment().mouseInstalled;
   header.scripted = scriptActive();
-  header.textInWindow = textScreenInWindow();
+  header.textInWindow = start.textInWindow;
   for (int i = 1; i <= paramcount(); ++i) header.words.push_back(paramstr(i));
   sessionPath = path;
+  handedInput.clear();
   sessionLog.on = true;
   sessionLog.writer = LogWriter(true);
   lastPaceMs = lastWriteMs = steadyMilliseconds();
@@ -322,21 +347,15 @@ bool startRecording(const char* path, std::string& error) {
     error = std::string("cannot write the log \"").append(path) + "\"";
     return false;
   }
-  atProgramEnd(endSessionLog);
-  atProgramEnd(writeFinalSnapshot);
   return true;
-}
-
-const char* setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 }  // namespace
 
-bool startSessionLogFromEnvironment(std::string& error, int& status) {
-  const char* recordPath = setting("CARDOMAT_RECORD");
-  const char* replayPath = setting("CARDOMAT_REPLAY");
+bool startSessionLogFromEnvironment(const SessionStart& start, std::string& error, int& status) {
+  const Environment& settings = environment();
+  const char* recordPath = settings.record.empty() ? nullptr : settings.record.c_str();
+  const char* replayPath = settings.replay.empty() ? nullptr : settings.replay.c_str();
   status = replayFailedStatus;
   if (recordPath != nullptr && replayPath != nullptr) {
     error = "CARDOMAT_RECORD and CARDOMAT_REPLAY cannot be used together";
@@ -346,33 +365,46 @@ bool startSessionLogFromEnvironment(std::string& error, int& status) {
     error = "CARDOMAT_REPLAY and CARDOMAT_INPUT cannot be used together";
     return false;
   }
-  if (const char* snapshot = setting("CARDOMAT_SNAPSHOT")) finalSnapshot = snapshot;
-  if (replayPath != nullptr) return startReplay(replayPath, error);
+  finalSnapshot = settings.snapshot;
+  if (replayPath != nullptr) return startReplay(replayPath, start.paced, error);
   if (recordPath == nullptr) return true;
   status = recordFailedStatus;
-  return startRecording(recordPath, error);
+  return startRecording(recordPath, start, error);
 }
 
 const LogHeader* replayedSession() { return session.active ? &session.header : nullptr; }
 
 bool sessionReplayed() { return session.active; }
 
-bool inputScripted() { return scriptActive() || (session.active && session.header.scripted); }
+bool sessionReplayedScripted() { return session.active && session.header.scripted; }
+
+void endSessionLogs() {
+  endSessionLog();
+  endSessionReplay();
+}
+
+void writeSessionSnapshot() {
+  if (finalSnapshot.empty()) return;
+  const bool written =
+      graphicsOpen() ? writeSnapshot(finalSnapshot) : writeTextSnapshot(finalSnapshot);
+  if (written) return;
+  writeWarning("cannot write the snapshot \"" + finalSnapshot + "\"");
+  if (endingStatus() == 0) changeEndingStatus(snapshotFailedStatus);
+}
 
 bool replayingInput() { return current() != nullptr; }
 
 bool inputLogged() { return matchLog.on || sessionLog.on || replayingInput(); }
 
+bool replayPollsFirst() {
+  LogEntry next;
+  return answering(next) != nullptr && isPollEntry(next.kind);
+}
+
 bool replayRead(LogEntry& entry) {
   LogEntry next;
   Replay* replay = answering(next);
   if (replay == nullptr) return false;
-  // The rest of a live read of the time is a poll.
-  if (entry.kind == LogEntryKind::time && isPollEntry(next.kind)) {
-    pollInputNoWait();
-    replay = answering(next);
-    if (replay == nullptr) return false;
-  }
   const bool console =
       entry.kind == LogEntryKind::consoleChecks || entry.kind == LogEntryKind::consoleKeyWaiting;
   const bool answers =
@@ -395,13 +427,11 @@ bool replayRead(LogEntry& entry) {
 
 void recordRead(const LogEntry& entry) { record(entry, false); }
 
-bool replayPoll() {
+bool replayPoll(void (*show)()) {
   pollFromResume = false;
   LogEntry next;
   Replay* replay = answering(next);
-  if (replay == &session) {
-    if (Display* display = activeDisplay()) display->poll(false);
-  }
+  if (replay == &session) show();
   for (; replay != nullptr; replay = answering(next)) {
     if (next.kind == LogEntryKind::end && replay == &session) {
       replay->reader.take();
@@ -415,7 +445,7 @@ bool replayPoll() {
     if (next.kind == LogEntryKind::key || next.kind == LogEntryKind::extendedKey ||
         next.kind == LogEntryKind::move || next.kind == LogEntryKind::buttons) {
       replay->reader.take();
-      applyInput(next);
+      applyInput(next, replay == &resume);
       continue;
     }
     if (next.kind == LogEntryKind::poll) {
@@ -423,7 +453,7 @@ bool replayPoll() {
     } else {
       takeOneOfRun(*replay, next);
     }
-    pace(*replay, next);
+    pace(*replay, next, show);
     pollFromResume = replay == &resume;
     return true;
   }
@@ -431,6 +461,7 @@ bool replayPoll() {
 }
 
 void recordPollEnd() {
+  takeHandedInput(false);
   LogEntry entry{pollTookInput ? LogEntryKind::poll : LogEntryKind::idlePolls, 1};
   pollTookInput = false;
   if (matchLog.on) matchLog.writer.add(entry);
@@ -440,14 +471,6 @@ void recordPollEnd() {
   lastPaceMs = now;
   sessionLog.writer.add(entry);
   if (now - lastWriteMs >= writeIntervalMs) writeSessionLog();
-}
-
-void recordInput(LogEntryKind kind, int value, int x, int y) {
-  pollTookInput = true;
-  LogEntry entry{kind, static_cast<uint64_t>(value & 0xFF)};
-  entry.x = x;
-  entry.y = y;
-  record(entry, resume.active);
 }
 
 bool replayDelayEnds() {
@@ -489,6 +512,8 @@ void checkpoint(uint64_t digest) {
 }
 
 void startMatchRecording(const std::string& state) {
+  // What the devices were handed before belongs to the logs kept then, not to this one.
+  takeHandedInput(false);
   matchState = state;
   matchLog.on = true;
   matchLog.writer = LogWriter(false);
@@ -504,6 +529,7 @@ void stopMatchRecording() {
 bool matchRecording() { return matchLog.on; }
 
 std::string matchLogFile() {
+  takeHandedInput(false);
   LogHeader header;
   header.kind = LogKind::match;
   header.build = buildId;
@@ -533,5 +559,6 @@ void resetRecording() {
   matchLog = Recorder{};
   matchState.clear();
   pollTookInput = pollFromResume = false;
+  handedInput.clear();
   finalSnapshot.clear();
 }

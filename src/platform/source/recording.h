@@ -17,28 +17,34 @@ inline constexpr int replayFailedStatus = 64;
 // Exit status of a recording whose log cannot be made.
 inline constexpr int recordFailedStatus = 73;
 
+// What a session log notes of the program's start, and how a replay shows.
+struct SessionStart {
+  bool textInWindow = false;  // the text screen is drawn in the window (text_window.h)
+  bool paced = false;         // a replay shows at the pace of the recording (in a window)
+};
 // Reads CARDOMAT_RECORD and CARDOMAT_REPLAY before the program starts. False with a
 // message and the status to end with when a log cannot be made or read, belongs to
 // another build, or the two are asked for together or with a script.
-bool startSessionLogFromEnvironment(std::string& error, int& status);
+bool startSessionLogFromEnvironment(const SessionStart& start, std::string& error, int& status);
 // The header of the session being replayed (its command line, its mouse), or nullptr.
 const LogHeader* replayedSession();
 // A session is replayed: the display takes no input of the player's.
 bool sessionReplayed();
-// The input is no player's: a script, or a replayed session that had one.
-bool inputScripted();
+// The session replayed had a script.
+bool sessionReplayedScripted();
 
 // The reads. A replay gives the entry of the kind asked for: true, with its value. False
-// when the read is live: the caller reads and then records.
+// when the read is live: the caller reads and then records. A replay whose next entry is a
+// poll's wants that poll first (the rest of a live read of the time was a poll).
+bool replayPollsFirst();
 bool replayRead(LogEntry& entry);
 void recordRead(const LogEntry& entry);
-// A poll point: the recorded keys, moves and buttons of the next poll applied (and the
-// window shown at the recorded pace in a session replay). False when the poll is live.
-bool replayPoll();
-// A poll has ended; recorded with what it took.
+// A poll point: the recorded keys, moves and buttons of the next poll applied (and in a
+// session replay the display shown by show, at the recorded pace). False when the poll is
+// live.
+bool replayPoll(void (*show)());
+// A poll has ended; recorded with what the devices were handed (handed_input.h).
 void recordPollEnd();
-// A key, a move or the buttons given to the program by a display or a script.
-void recordInput(LogEntryKind kind, int value, int x = 0, int y = 0);
 // In a replayed delay: true when the delay ends here, false when it polls once more.
 bool replayDelayEnds();
 // A replay answers the reads now.
@@ -65,6 +71,13 @@ bool resuming();
 // Why the resumed match's log went astray (a read or a checkpoint that differs), once;
 // empty when it did not. From there on the match goes on with the player's input.
 std::string takeResumeFailure();
+
+// At the end of the program: a session log kept ends with the status, and a session
+// replayed is checked to end as it did.
+void endSessionLogs();
+// Then the last picture of a recorded or replayed session into CARDOMAT_SNAPSHOT; one that
+// cannot be written makes a run that would end well end with snapshotFailedStatus.
+void writeSessionSnapshot();
 
 // Drops every log (tests).
 void resetRecording();

@@ -13,8 +13,9 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/environment.h"
 #include "platform/host/system.h"
-#include "platform/program/clock.h"
+#include "platform/source/virtual_clock.h"
 #include "platform/video/graphics.h"
 
 namespace {
@@ -299,8 +300,9 @@ void scriptPoll() {
 }
 
 bool startScriptFromEnvironment(std::string& error) {
-  const char* path = std::getenv("CARDOMAT_INPUT");
-  if (path == nullptr || *path == '\0') return true;
+  const Environment& settings = environment();
+  if (settings.input.empty()) return true;
+  const char* path = settings.input.c_str();
   struct stat st {};
   if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
     error = "the input script \"" + escapedText(path) + "\" is a directory";
@@ -329,16 +331,14 @@ bool startScriptFromEnvironment(std::string& error) {
     error = std::string("\"").append(escapedText(path)) + "\": " + why;
     return false;
   }
-  unsigned long long seed = 1;
-  if (const char* seedText = std::getenv("CARDOMAT_SEED"))
-    seed = std::strtoull(seedText, nullptr, 10);
-  if (const char* snapshot = std::getenv("CARDOMAT_SNAPSHOT")) finalSnapshotPath = snapshot;
-  if (const char* date = std::getenv("CARDOMAT_DATE")) {
+  finalSnapshotPath = settings.snapshot;
+  if (!settings.date.empty()) {
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(date, "%d-%d-%d", &y, &m, &d) == 3 && calendarHasDate(y, m, d)) {
+    if (std::sscanf(settings.date.c_str(), "%d-%d-%d", &y, &m, &d) == 3 &&
+        calendarHasDate(y, m, d)) {
       setVirtualDate(y, m, d);
     }
   }
-  startScript(steps, seed);
+  startScript(steps, settings.seed);
   return true;
 }

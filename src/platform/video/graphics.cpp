@@ -6,38 +6,11 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/display/display.h"
-#include "platform/program/console.h"
-#include "platform/program/text_window.h"
-#include "platform/source/recording.h"
-#include "platform/source/script.h"
 #include "platform/video/text.h"
 
 const BgiDriver cgaDriver = {"CGA", CGA};
 
 namespace {
-
-// Test hook: CARDOMAT_GRAPHICS_FAULT=KIND=VALUE makes one operation fail as it
-// would on a machine without the hardware or the memory: "register=Triplex"
-// (a driver or font by name), "detect=3" (the adapter detection reports 3),
-// "init=-5" (initgraph fails with -5).
-std::string faultValue(const char* kind) {
-  const char* fault = std::getenv("CARDOMAT_GRAPHICS_FAULT");
-  const std::size_t length = std::strlen(kind);
-  if (fault == nullptr || std::strncmp(fault, kind, length) != 0 || fault[length] != '=') {
-    return "";
-  }
-  return fault + length + 1;
-}
-
-bool faultNamed(const char* kind, const char* name) { return faultValue(kind) == name; }
-
-bool faultCode(const char* kind, int& code) {
-  const std::string value = faultValue(kind);
-  if (value.empty()) return false;
-  code = std::atoi(value.c_str());
-  return true;
-}
 
 struct Viewport {
   int x1 = 0, y1 = 0, x2 = screenWidth - 1, y2 = screenHeight - 1;
@@ -79,15 +52,6 @@ constexpr uint8_t fillPatterns[12][8] = {
 };
 
 void changed() { ++g.version; }
-
-// The display graphics draws on: one already open for the text screen, or a new one.
-bool openDisplay() {
-  if (activeDisplay() != nullptr) return true;
-  std::unique_ptr<Display> display = headlessVideo() ? makeHeadlessDisplay() : makeWindowDisplay();
-  if (!display->open()) return false;
-  setActiveDisplay(std::move(display));
-  return true;
-}
 
 bool insideView(int ax, int ay) {
   if (ax < 0 || ay < 0 || ax >= screenWidth || ay >= screenHeight) return false;
@@ -182,7 +146,7 @@ struct ImageHeader {
 }  // namespace
 
 int registerbgidriver(const BgiDriver& driver) {
-  if (driver.driverNumber != CGA || faultNamed("register", driver.name)) {
+  if (driver.driverNumber != CGA || graphicsFaults.refusedName == driver.name) {
     return g.result = grInvalidDriver;
   }
   g.driverRegistered = true;
@@ -191,71 +155,12 @@ int registerbgidriver(const BgiDriver& driver) {
 
 int registerbgifont(const StrokeFont& font) {
   if (font.glyphCount <= 0 || font.glyphs == nullptr || font.points == nullptr ||
-      faultNamed("register", font.name)) {
+      graphicsFaults.refusedName == font.name) {
     return g.result = grInvalidFont;
   }
   if (font.fontNumber < 1 || font.fontNumber > 10) return g.result = grInvalidFontNum;
   registerStrokeFont(font);
   return font.fontNumber;
-}
-
-void detectgraph(int& driver, int& mode) {
-  if (int code = 0; faultCode("detect", code)) {
-    driver = code;
-    mode = 0;
-  } else if (headlessVideo() || windowSystemAvailable()) {
-    driver = VGA;
-    mode = 2;
-  } else {
-    driver = grNotDetected;
-    mode = 0;
-  }
-}
-
-void initgraph(int& driver, int& mode, const std::string& /*path*/) {
-  if (driver == DETECT) {
-    detectgraph(driver, mode);
-    if (driver == VGA) driver = MCGA;
-    if (driver < 0) {
-      g.result = driver;
-      return;
-    }
-    mode = 1;
-  }
-  if (driver != CGA && driver != MCGA && driver != ATT400) {
-    driver = g.result = grInvalidDriver;
-    return;
-  }
-  if (!g.driverRegistered) {
-    driver = g.result = grFileNotFound;
-    return;
-  }
-  if (mode < 0 || mode > 3) {
-    driver = g.result = grInvalidMode;
-    return;
-  }
-  if (int code = 0; faultCode("init", code)) {
-    driver = g.result = code;
-    return;
-  }
-  std::fill(g.pixels.begin(), g.pixels.end(), 0);
-  changed();
-  g.mode = mode;
-  g.open = true;  // a new window's first picture is this cleared screen, not the text screen
-  if (!openDisplay()) {
-    g.open = false;
-    driver = g.result = grNotDetected;
-    return;
-  }
-  activeDisplay()->setTakesInput(!scriptActive() && !sessionReplayed());
-  g.driver = driver;
-  g.result = grOk;
-  g.view = Viewport{};
-  g.colour = 3;
-  g.fillPattern = 1;
-  g.fillColour = 3;
-  g.cpX = g.cpY = 0;
-  g.text = TextStyle{};
 }
 
 int graphresult() { return std::exchange(g.result, grOk); }
@@ -309,18 +214,31 @@ std::string grapherrormsg(int code) {
   }
 }
 
-void closegraph() {
-  // Where the text screen is drawn in the window, the window stays to show it.
-  if (!textScreenInWindow()) {
-    if (Display* display = activeDisplay()) display->close();
-    setActiveDisplay(nullptr);
-  }
-  // Back in text mode, the console starts on a cleared screen.
-  const bool wasOpen = std::exchange(g.open, false);
-  if (wasOpen) clrscr();
+bool graphicsOpen() { return g.open; }
+
+bool bgiDriverRegistered() { return g.driverRegistered; }
+
+void setGraphResult(int code) { g.result = code; }
+
+void openGraphicsMode(int mode) {
+  std::fill(g.pixels.begin(), g.pixels.end(), 0);
+  changed();
+  g.mode = mode;
+  g.open = true;
 }
 
-bool graphicsOpen() { return g.open; }
+void startDrawing(int driver) {
+  g.driver = driver;
+  g.result = grOk;
+  g.view = Viewport{};
+  g.colour = 3;
+  g.fillPattern = 1;
+  g.fillColour = 3;
+  g.cpX = g.cpY = 0;
+  g.text = TextStyle{};
+}
+
+bool closeGraphicsMode() { return std::exchange(g.open, false); }
 
 int getmaxx() { return screenWidth - 1; }
 int getmaxy() { return screenHeight - 1; }

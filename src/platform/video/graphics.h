@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/video/text.h"
 
 // Driver numbers.
 inline constexpr int DETECT = 0;
@@ -45,38 +48,6 @@ struct BgiDriver {
 };
 extern const BgiDriver cgaDriver;
 
-// A stroked font held in the program (generated at build time). Coordinates
-// are font units; at size 4 a pixel is unitsPerPixel units.
-struct StrokeGlyph {
-  int advance;      // font units
-  int firstStroke;  // index of the glyph's first point in StrokeFont::points
-  int pointCount;   // points of this glyph; each stroke starts with a pen-up
-};
-struct StrokePoint {
-  int16_t x;   // font units, right from the glyph's origin
-  int16_t y;   // font units, down from the top of the cell
-  bool penUp;  // true: move here without drawing
-};
-// The glyphs fitted to the pixel grid of one scale, drawn in place of the
-// outlines at exactly that scale (the factors as setusercharsize takes them).
-// Points are whole pixels of that scale; advances are the outlines'.
-struct FittedStrike {
-  int multX, divX, multY, divY;
-  const StrokeGlyph* glyphs;
-  const StrokePoint* points;
-};
-struct StrokeFont {
-  const char* name;
-  int fontNumber;
-  int unitsPerPixel;  // font units per pixel at size 4
-  int height;         // cell height in font units
-  int firstChar;      // code of glyphs[0]
-  int glyphCount;
-  const StrokeGlyph* glyphs;
-  const StrokePoint* points;
-  int strikeCount = 0;
-  const FittedStrike* strikes = nullptr;
-};
 extern const StrokeFont triplexFont;
 extern const StrokeFont smallFont;
 extern const StrokeFont gothicFont;
@@ -84,13 +55,28 @@ extern const StrokeFont gothicFont;
 int registerbgidriver(const BgiDriver& driver);
 int registerbgifont(const StrokeFont& font);
 
-void detectgraph(int& driver, int& mode);
-void initgraph(int& driver, int& mode, const std::string& path);
 int graphresult();
 std::string grapherrormsg(int code);
-// Closes the display; a terminal on standard output is then cleared, as text mode comes back.
-void closegraph();
 bool graphicsOpen();
+
+// The graphics mode as initgraph and closegraph (graphics_mode.h) open and close it: a
+// driver registered, the result to report, the cleared screen of an opened mode, the
+// drawing state it starts with, and its close (true when it was open).
+bool bgiDriverRegistered();
+void setGraphResult(int code);
+void openGraphicsMode(int mode);
+void startDrawing(int driver);
+bool closeGraphicsMode();
+
+// Test seam: one operation fails as it would on a machine without the hardware or the
+// memory. A driver or font of refusedName is not registered; detectgraph reports
+// detectedDriver; initgraph fails with initResult.
+struct GraphicsFaults {
+  std::string refusedName;
+  std::optional<int> detectedDriver;
+  std::optional<int> initResult;
+};
+inline GraphicsFaults graphicsFaults;
 
 int getmaxx();
 int getmaxy();

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/video/bitmapfont.h"
-#include "platform/video/graphics.h"
 
 namespace {
 

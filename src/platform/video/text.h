@@ -1,9 +1,41 @@
 // Text rendering for the graphics layer: the 8x8 bitmap font and the stroke fonts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-struct StrokeFont;
+// A stroked font held in the program (generated at build time). Coordinates
+// are font units; at size 4 a pixel is unitsPerPixel units.
+struct StrokeGlyph {
+  int advance;      // font units
+  int firstStroke;  // index of the glyph's first point in StrokeFont::points
+  int pointCount;   // points of this glyph; each stroke starts with a pen-up
+};
+struct StrokePoint {
+  int16_t x;   // font units, right from the glyph's origin
+  int16_t y;   // font units, down from the top of the cell
+  bool penUp;  // true: move here without drawing
+};
+// The glyphs fitted to the pixel grid of one scale, drawn in place of the
+// outlines at exactly that scale (the factors as setusercharsize takes them).
+// Points are whole pixels of that scale; advances are the outlines'.
+struct FittedStrike {
+  int multX, divX, multY, divY;
+  const StrokeGlyph* glyphs;
+  const StrokePoint* points;
+};
+struct StrokeFont {
+  const char* name;
+  int fontNumber;
+  int unitsPerPixel;  // font units per pixel at size 4
+  int height;         // cell height in font units
+  int firstChar;      // code of glyphs[0]
+  int glyphCount;
+  const StrokeGlyph* glyphs;
+  const StrokePoint* points;
+  int strikeCount = 0;
+  const FittedStrike* strikes = nullptr;
+};
 
 struct TextStyle {
   int font = 0;       // 0 bitmap, 1 Triplex, 2 Small, 4 Gothic

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/program/clock.h"
+#include "platform/program/reads.h"
 #include "platform/source/script.h"
 #include "support/game_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/program/clock.h"
+#include "platform/program/reads.h"
 #include "platform/source/script.h"
 #include "support/game_fixture.h"
 
@@ -197,8 +198,7 @@ TEST(MaskRows, TextsBecomeWords) {
 }
 
 TEST_F(Mouse, WithoutAMouseNothingChangesAndNoButtonIsSeen) {
-  setenv("CARDOMAT_MOUSE", "0", 1);
-  startMouseModule();
+  startMouseModule(false);
   EXPECT_FALSE(mousePresent);
   driverSetButtons(1);
   int x = 5, y = 5;

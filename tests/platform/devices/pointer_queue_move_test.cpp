@@ -8,6 +8,7 @@
 #include "platform/devices/mouse.h"
 #include "platform/devices/pointer_queue.h"
 #include "platform/display/display.h"
+#include "platform/program/reads.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/devices/mouse.h"
 #include "platform/display/display.h"
+#include "platform/program/reads.h"
 #include "support/game_fixture.h"
 
 namespace {

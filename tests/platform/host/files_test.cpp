@@ -15,6 +15,7 @@
 
 #include "platform/host/system.h"
 #include "records/test_files.h"
+#include "start/start_values.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -263,6 +264,7 @@ TEST(IoErrors, AnErrorWhileAFileIsWrittenLeavesTheOldFileAndNoTemporaryOne) {
   dir.write("SHORT.STA", "");
   EXPECT_EXIT(
       {
+        registerEndHandlers();
         DosFile list;
         DosFile stats;
         createBytes(list, dir.dosPath() + "CARDOMAT.SCR");

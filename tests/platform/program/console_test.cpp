@@ -15,7 +15,9 @@
 #include <string>
 
 #include "platform/host/system.h"
+#include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
+#include "start/start_values.h"
 #include "support/headless.h"
 #include "support/terminal.h"
 
@@ -157,6 +159,7 @@ TEST(ConsoleTerminal, RawModeIsRestoredHoweverTheProgramEnds) {
     ASSERT_NE(before & ICANON, 0u);
     void (*end)() = c.end;
     Child child(terminal.slave(), [end] {
+      registerEndHandlers();
       consoleReadKey();
       end();
       return std::string();
@@ -193,6 +196,7 @@ TEST(ConsoleTerminal, CtrlZGivesTheTerminalBackAndGoingOnTakesRawModeAgain) {
   if (pid == 0) {
     setpgid(0, 0);  // a process group of its own that a stop can stop
     dup2(terminal.slave(), STDIN_FILENO);
+    registerEndHandlers();
     consoleKeyPressed();
     const char key = consoleReadKey();
     endProgram(write(toParent[1], &key, 1) == 1 ? 0 : 1);

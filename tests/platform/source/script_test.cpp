@@ -9,7 +9,10 @@
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/environment.h"
 #include "platform/program/clock.h"
+#include "platform/program/reads.h"
+#include "platform/source/virtual_clock.h"
 #include "support/game_fixture.h"
 #include "support/script_run.h"
 #include "support/temp_dir.h"
@@ -273,6 +276,7 @@ TEST_F(Script, TheEnvironmentsDateIsTakenOnlyWhenItExists) {
   for (const Case& c : cases) {
     setVirtualDate(1994, 3, 7);
     setenv("CARDOMAT_DATE", c.date, 1);
+    readEnvironment();
     std::string error;
     ASSERT_TRUE(startScriptFromEnvironment(error)) << error;
     advanceVirtualClock(24LL * 3600 * 1000);  // the next day
@@ -290,6 +294,7 @@ TEST_F(Script, TheEnvironmentsDateIsTakenOnlyWhenItExists) {
   }
   unsetenv("CARDOMAT_DATE");
   unsetenv("CARDOMAT_INPUT");
+  readEnvironment();
   setVirtualDate(1994, 3, 7);
 }
 

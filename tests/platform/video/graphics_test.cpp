@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/host/environment.h"
+#include "platform/program/graphics_mode.h"
 #include "support/headless.h"
 
 namespace {
@@ -200,6 +202,7 @@ TEST(GraphicsModes, PalettesAreTheCgaOnes) {
 
 TEST(GraphicsModes, InitgraphRejectsOtherDriversAndModes) {
   setenv("CARDOMAT_VIDEO", "headless", 1);
+  readEnvironment();
   registerbgidriver(cgaDriver);
   struct Case {
     int driver, mode, result;

@@ -1,0 +1,13 @@
+// What the keyboard buffer and the mouse driver were handed since the recorder last took
+// it: the keys, moves and buttons of the display, the script or a replay, in their order.
+#pragma once
+
+#include <vector>
+
+struct HandedInput {
+  enum Kind { key, extendedKey, move, buttons };
+  Kind kind;
+  int value;         // key: its code; extendedKey: the scan code; buttons: the button bits
+  int x = 0, y = 0;  // move: driver units
+};
+inline std::vector<HandedInput> handedInput;
