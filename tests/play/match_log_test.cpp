@@ -175,6 +175,7 @@ TEST_F(MatchLogTest, AStartStateCutShortOrOutOfBoundsIsRefused) {
       {"the pointer right of its range", [] { mouseDriver.x = 631; }},
       {"a button state of 5", [] { buttonState = 5; }},
       {"a hot spot off the shape", [] { mouseDriver.shape.hotSpotX = 40; }},
+      {"a driver of no mouse", [] { mouseDriver.installed = false; }},
   };
   for (const Case& c : cases) {
     freshStart();

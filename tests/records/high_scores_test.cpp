@@ -307,6 +307,7 @@ TEST_F(HighScoreFile, ALinkToAFileThatIsNoListLeavesItAndItsDirectoryAsTheyAre) 
       foreignText(2110),
       foreignText(700),  // as long as a list, but no entry well-formed
       list.substr(0, 665) + foreignText(35),
+      list.substr(0, 2 * highScoreEntryLength + 10),  // two entries and a part of one
       list + foreignText(35),
       quixEntry + "\r\n" + foreignText(2110),  // an old list's first line, then something else
   };

@@ -540,6 +540,15 @@ TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
   }
 }
 
+// Records of the game's, more than it keeps.
+std::string moreRecordsThanKept() {
+  std::vector<std::string> records;
+  for (int i = 0; i <= statsRecordsKept; ++i) {
+    records.push_back(record("NAME" + std::to_string(i), 1, 0, 1, 0, 1, 3));
+  }
+  return storedFile(records);
+}
+
 // Behind a link the target may be any file: only one of the game's records is
 // written through. Any other is left as it is for the rest of the run, and so is its
 // directory: no temporary file is made there and none of its files is removed.
@@ -549,6 +558,7 @@ TEST_F(StatisticsFile, ALinkToAFileThatHoldsNoRecordsLeavesItAndItsDirectoryAsTh
       notes,
       foreignText(580),   // as long as 20 records, but none well-formed
       foreignText(4089),  // a whole number of records, more than the game writes
+      moreRecordsThanKept(),
       storedFile({quixRecord}) + foreignText(29),
       quixRecord + "\r\n" + notes,  // an old form's first line, then something else
   };
