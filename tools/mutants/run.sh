@@ -194,12 +194,13 @@ main() {
   fi
   echo "mutants: ${#chosen[@]} faults in $slots scratch copies under $base"
   local started=$SECONDS slot pids=() n=0
+  mkdir -p "$base"
+  rm -f "$base"/slot-*.results  # a copy with no fault to run this time reports none
   for ((slot = 0; slot < slots; slot++)); do
     local mine=()
     for i in "${!chosen[@]}"; do ((i % slots == slot)) && mine+=("${chosen[$i]}"); done
     ((${#mine[@]})) || continue
     local dir=$base/slot-$slot
-    mkdir -p "$base"
     : >"$dir.results"
     (
       sync_copy "$dir"
@@ -221,12 +222,12 @@ main() {
     [ -f "$base/slot-$slot.results" ] || continue
     while read -r index result; do results[$index]=$result; done <"$base/slot-$slot.results"
   done
-  printf '\n%-34s %-28s %-10s %s\n' fault file result "why equivalent"
+  printf '\n%-44s %-20s %-10s %s\n' fault file result "why equivalent"
   for i in "${chosen[@]}"; do
     result=${results[$i]:-not run}
     if [ "$result" = survived ] && [ -n "${equivalents[$i]}" ]; then result=equivalent; fi
     [ "$result" = killed ] || [ "$result" = equivalent ] || bad=$((bad + 1))
-    printf '%-34s %-28s %-10s %s\n' "${ids[$i]}" "${files[$i]}" "$result" "${equivalents[$i]}"
+    printf '%-44s %-20s %-10s %s\n' "${ids[$i]}" "${files[$i]}" "$result" "${equivalents[$i]}"
     n=$((n + 1))
   done
   echo
