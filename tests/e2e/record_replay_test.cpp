@@ -320,4 +320,30 @@ TEST_F(RecordReplay, ASessionThatResumedAMatchReplaysAsItWent) {
   }
 }
 
+// A match log whose reads go another way than the program's (a time where the program
+// draws its seed) is set aside with the reason, and the match goes on without it.
+TEST_F(RecordReplay, AMatchLogThatGoesAstrayIsSetAside) {
+  ASSERT_EQ(record("move 10 10\nmove 10 10\n", 5, "GO").status, scriptEndStatus);
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(dir.read("live/CARDOMAT.LOG"), log, problem)) << problem;
+  LogReader reader(log.entries, log.header.timed);
+  std::size_t at = 0;
+  for (LogEntry e; reader.peek(e) && e.kind != LogEntryKind::seed; at = reader.position()) {
+    reader.take();
+  }
+  ASSERT_LT(at, log.entries.size()) << "the log holds a seed";
+  reader.take();
+  std::string time(1, char(LogEntryKind::time));
+  putSigned(time, 0);
+  const std::string entries =
+      log.entries.substr(0, at) + time + log.entries.substr(reader.position());
+  const Files start = {{"CARDOMAT.LOG", logFile(log.header, entries)}};
+  const ProgramRun run = record("move 10 10\nmove 10 10\n", 5, "GO", start);
+  EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+  EXPECT_NE(run.output.find("could not be resumed: the program read a seed"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(dir.read("live/CARDOMAT.OLD"), start.at("CARDOMAT.LOG"));
+}
+
 }  // namespace
