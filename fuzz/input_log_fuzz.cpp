@@ -36,7 +36,7 @@ void replaySilently(const LogContents& log, const std::string& order) {
     LogEntry read{LogEntryKind::time};
     switch (order.empty() ? 0 : order[i % order.size()] & 7) {
       case 0:
-        replayPoll();
+        replayPoll([] {});  // no display shows it
         recordPollEnd();
         break;
       case 1: replayRead(read); break;

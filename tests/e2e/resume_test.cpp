@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,39 @@ TEST_F(Resume, AMatchCutOffInItsSecondHandComesBackAsItStoodAndCountsOnce) {
   EXPECT_EQ(numbers.handsPlayed, 1);
   EXPECT_FALSE(dir.exists("CARDOMAT.LOG")) << "the match is over";
   EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+}
+
+// A session recorded while a match comes back holds only what the match's log did not
+// answer: from the same files its replay resumes the same match and ends as it did.
+TEST_F(Resume, ASessionThatResumesAMatchReplaysAsItWasRecorded) {
+  cutOffInTheSecondHand();
+  const auto gameFiles = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("CARDOMAT.", 0) == 0) files[name] = dir.read(name);
+    }
+    return files;
+  };
+  const auto before = gameFiles();
+  dir.write("script",
+            "key Q\nmove 10 10\nkey Y\nmove 10 10\nkey N\nmove 10 10\nkey Q\nmove "
+            "10 10\nwait 7\nmove 10 10\n");
+  const ProgramRun live =
+      runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script") +
+                     " CARDOMAT_SEED=77 CARDOMAT_RECORD=" + dir.file("session.log") +
+                     " CARDOMAT_SNAPSHOT=" + dir.file("live.png"),
+                 "GO " + dir.path() + "/");
+  ASSERT_EQ(live.status, 0) << live.output;
+  const auto after = gameFiles();
+  for (const auto& [name, bytes] : after) std::filesystem::remove(dir.file(name));
+  for (const auto& [name, bytes] : before) dir.write(name, bytes);
+  const ProgramRun again =
+      runProgram("CARDOMAT_VIDEO=headless CARDOMAT_REPLAY=" + dir.file("session.log") +
+                 " CARDOMAT_SNAPSHOT=" + dir.file("replay.png"));
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_EQ(gameFiles(), after);
+  EXPECT_EQ(dir.read("replay.png"), dir.read("live.png"));
 }
 
 TEST_F(Resume, AMatchCutOffBetweenTwoTurnsComesBackAtItsLastPoll) {

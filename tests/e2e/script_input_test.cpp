@@ -61,4 +61,16 @@ TEST(ScriptInput, ASnapshotThatCannotBeWrittenSaysSoAndEndsWithItsOwnStatus) {
   EXPECT_NE(run.output.find("cannot write the snapshot"), std::string::npos) << run.output;
 }
 
+// CARDOMAT_SNAPSHOT is a script's last picture when the script runs out: a program that ends
+// by itself first writes none.
+TEST(ScriptInput, AProgramThatEndsBeforeItsScriptWritesNoLastPicture) {
+  TempDir dir;
+  dir.write("quit", "key Q\nwait 1\nwait 7\nmove 10 10\n");
+  const ProgramRun run = runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("quit") +
+                                        " CARDOMAT_SNAPSHOT=" + dir.file("last.png"),
+                                    "NODISK");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(dir.exists("last.png"));
+}
+
 }  // namespace

@@ -14,8 +14,9 @@ void readPointer(int& x, int& y);
 bool buttonPressed();
 void setPointerPosition(int x, int y);
 
-// Without a display (before graphics opens and after it closes, unless the text screen is
-// in the window), keys come from the console: unless the input is a script's.
+// The input is no player's: a script, or a replayed session that had one. Otherwise keys
+// come from the console while no display is open (before graphics opens and after it
+// closes, unless the text screen is in the window).
 bool inputScripted();
 
 // At the end of the program: text shown in the window since the program last looked at

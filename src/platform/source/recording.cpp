@@ -43,10 +43,15 @@ struct Replay {
   bool paced = false;
   long long startMs = 0;
   uint64_t recordedMs = 0;
+  // A resumed match's log: what it answers is its own, not the session log's; used up or
+  // astray, it gives way to the replays below it, or to the player.
+  bool givesWay = false;
 };
 
-Replay session;
+// The replays stacked, the first on top: the resumed match's log over the session's.
 Replay resume;
+Replay session;
+Replay* const replays[] = {&resume, &session};
 std::string resumeFailure;
 
 struct Recorder {
@@ -70,8 +75,9 @@ bool pollFromResume = false;
 std::string finalSnapshot;  // CARDOMAT_SNAPSHOT of a recorded or replayed session
 
 Replay* current() {
-  if (resume.active) return &resume;
-  if (session.active) return &session;
+  for (Replay* replay : replays) {
+    if (replay->active) return replay;
+  }
   return nullptr;
 }
 
@@ -202,7 +208,7 @@ void endResume() {
 
 // The replay has no entry left for this read: a resumed match is back, a session ends.
 void ranOut(Replay& replay) {
-  if (&replay == &resume) {
+  if (replay.givesWay) {
     endResume();
     return;
   }
@@ -212,17 +218,22 @@ void ranOut(Replay& replay) {
   endReplay("reached the end of the log before the session ended");
 }
 
-// The program reads what the log does not hold here.
-void astray(Replay& replay, LogEntryKind asked, const LogEntry& found) {
-  const std::string why = std::string("the program read ") + readName(asked) +
-                          " where the log holds " + readName(found.kind);
-  if (&replay == &resume) {
-    resume.active = false;
+// The replay no longer repeats what the program does: a resumed match's gives way, a
+// session's ends the program.
+void lose(Replay& replay, const std::string& why) {
+  if (replay.givesWay) {
+    replay.active = false;
     resumeFailure = why;
     return;
   }
   endReplay("went astray after byte " + std::to_string(replay.reader.position()) +
             " of the log: " + why);
+}
+
+// The program reads what the log does not hold here.
+void astray(Replay& replay, LogEntryKind asked, const LogEntry& found) {
+  lose(replay, std::string("the program read ") + readName(asked) + " where the log holds " +
+                   readName(found.kind));
 }
 
 // The replay that answers the next read, with its next entry; nullptr when the read is
@@ -365,9 +376,10 @@ bool startSessionLogFromEnvironment(const SessionStart& start, std::string& erro
     error = "CARDOMAT_REPLAY and CARDOMAT_INPUT cannot be used together";
     return false;
   }
+  if (recordPath == nullptr && replayPath == nullptr) return true;
+  // A script alone writes its own last picture (script.h), when it runs out.
   finalSnapshot = settings.snapshot;
   if (replayPath != nullptr) return startReplay(replayPath, start.paced, error);
-  if (recordPath == nullptr) return true;
   status = recordFailedStatus;
   return startRecording(recordPath, start, error);
 }
@@ -421,7 +433,7 @@ bool replayRead(LogEntry& entry) {
   } else {
     replay->reader.take();
   }
-  record(entry, replay == &resume);
+  record(entry, replay->givesWay);
   return true;
 }
 
@@ -431,9 +443,9 @@ bool replayPoll(void (*show)()) {
   pollFromResume = false;
   LogEntry next;
   Replay* replay = answering(next);
-  if (replay == &session) show();
+  if (replay != nullptr && !replay->givesWay) show();
   for (; replay != nullptr; replay = answering(next)) {
-    if (next.kind == LogEntryKind::end && replay == &session) {
+    if (next.kind == LogEntryKind::end && !replay->givesWay) {
       replay->reader.take();
       session.active = false;
       endProgram(static_cast<int>(next.value));
@@ -445,7 +457,7 @@ bool replayPoll(void (*show)()) {
     if (next.kind == LogEntryKind::key || next.kind == LogEntryKind::extendedKey ||
         next.kind == LogEntryKind::move || next.kind == LogEntryKind::buttons) {
       replay->reader.take();
-      applyInput(next, replay == &resume);
+      applyInput(next, replay->givesWay);
       continue;
     }
     if (next.kind == LogEntryKind::poll) {
@@ -454,7 +466,7 @@ bool replayPoll(void (*show)()) {
       takeOneOfRun(*replay, next);
     }
     pace(*replay, next, show);
-    pollFromResume = replay == &resume;
+    pollFromResume = replay->givesWay;
     return true;
   }
   return false;
@@ -479,7 +491,7 @@ bool replayDelayEnds() {
   if (replay != nullptr && isPollEntry(next.kind)) return false;
   if (replay != nullptr && next.kind == LogEntryKind::delayEnd) {
     replay->reader.take();
-    record(next, replay == &resume);
+    record(next, replay->givesWay);
     return true;
   }
   if (replay != nullptr) astray(*replay, LogEntryKind::delayEnd, next);
@@ -493,16 +505,12 @@ void checkpoint(uint64_t digest) {
   Replay* replay = answering(next);
   if (replay != nullptr && next.kind == LogEntryKind::check && next.value == digest) {
     replay->reader.take();
-    record(entry, replay == &resume);
-    if (replay == &resume && resume.reader.atEnd()) endResume();
+    record(entry, replay->givesWay);
+    if (replay->givesWay && replay->reader.atEnd()) endResume();
     return;
   }
-  if (replay == &resume && next.kind == LogEntryKind::check) {
-    resume.active = false;
-    resumeFailure = "the game's state differs from the log's at a checkpoint";
-  } else if (replay == &session && next.kind == LogEntryKind::check) {
-    endReplay("went astray after byte " + std::to_string(replay->reader.position()) +
-              " of the log: the game's state differs from the log's at a checkpoint");
+  if (replay != nullptr && next.kind == LogEntryKind::check) {
+    lose(*replay, "the game's state differs from the log's at a checkpoint");
   } else if (replay != nullptr) {
     astray(*replay, LogEntryKind::check, next);
   }
@@ -542,6 +550,7 @@ void startResume(const LogContents& log) {
   resume.header = log.header;
   resume.reader = LogReader(log.entries, log.header.timed);
   resume.active = !resume.reader.atEnd();
+  resume.givesWay = true;
   resumeFailure.clear();
 }
 
