@@ -8,6 +8,7 @@
 #   ./dev.sh bench strength [HANDS [WORKERS [POLICY...]]]
 #                             play the computer policies against each other (a bench)
 #   ./dev.sh package          build the Debian package and check it with lintian
+#   ./dev.sh mutants [ID...]  plant the faults of tools/mutants/faults.txt one at a time (not part of test)
 #   ./dev.sh web [serve [PORT]]  build the game for a browser into build-web/site (and serve it)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -220,6 +221,10 @@ case "${1:-}" in
       exec node tools/serve_site.mjs "${3:-8080}" build-web/site
     fi
     ;;
+  mutants)
+    install_missing
+    exec bash tools/mutants/run.sh "${@:2}"
+    ;;
   package)
     install_missing
     # Only what the package holds; with the hardening flags Debian builds with.
@@ -232,7 +237,7 @@ case "${1:-}" in
     ls build-package/cardomat_*.deb
     ;;
   *)
-    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package | web [serve [PORT]]" >&2
+    echo "usage: ./dev.sh run [WORDS...] | test | quick [FILTER] | snapshots [DIR] | bench | package | web [serve [PORT]] | mutants [ID...]" >&2
     exit 64
     ;;
 esac

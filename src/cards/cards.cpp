@@ -15,18 +15,7 @@ bool holds(const Hand& hand, int slot, int suit, int rank) {
 }
 
 void resetHandState() {
-  playerHand = computerHand = Hand{};
-  discardPile = DiscardPile{};
-  discardCount = 0;
-  drawnCard = Card{};
-  fromStock = false;
-  knockLimit = 0;
-  upcardSuit = 0;
-  computerTurns = 0;
-  playToGin = false;
-  hintMode = false;
-  returnToTitle = false;
-  playerTakes = computerTakes = PileTakes{};
+  visitHandState([](auto& value, auto start, auto, auto) { value = start; });
 }
 
 void notePileTake(PileTakes& takes, const Card& card) {
@@ -36,12 +25,7 @@ void notePileTake(PileTakes& takes, const Card& card) {
 }
 
 void resetMatchState() {
-  playerScore = computerScore = 0;
-  handNumber = 0;
-  matchAverage = 0;
-  finalPlayerScore = 0;
-  highScorePlace = 0;
-  quitRequested = false;
+  visitMatchState([](auto& value, auto start, auto, auto) { value = start; });
 }
 
 bool scoreLimitReached() {

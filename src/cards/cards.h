@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // Suit codes: the codes of the suit symbols in the PC character set.
 inline constexpr int hearts = 3;
@@ -77,6 +78,38 @@ inline bool returnToTitle = false;  // the hand (or the match) is over: ends the
 inline PileTakes playerTakes;
 inline PileTakes computerTakes;
 
+// Visits every value of a lifetime's block: visit(value, start, low, high) with the
+// value, what the block's reset puts there and the bounds a kept value stays within.
+// The reset, the match log and the checkpoints' digest all go through these visits.
+template <class Visit>
+void visitCard(Visit&& visit, Card& card) {
+  visit(card.rank, 0, 0, 13);
+  visit(card.suit, 0, 0, spades);
+  visit(card.meldTag, 0, 0, 11);
+}
+
+template <class Visit>
+void visitHandState(Visit&& visit) {
+  for (Hand* hand : {&playerHand, &computerHand}) {
+    for (Card& card : hand->slots) visitCard(visit, card);
+  }
+  for (Card& card : discardPile.entries) visitCard(visit, card);
+  visit(discardCount, 0, 0, 32);
+  visitCard(visit, drawnCard);
+  visit(fromStock, false, 0, 1);
+  visit(knockLimit, 0, 0, 10);
+  visit(upcardSuit, 0, 0, spades);
+  visit(computerTurns, 0, 0, INT32_MAX);
+  visit(playToGin, false, 0, 1);
+  visit(hintMode, false, 0, 1);
+  visit(returnToTitle, false, 0, 1);
+  for (PileTakes* takes : {&playerTakes, &computerTakes}) {
+    for (Card& card : takes->cards) visitCard(visit, card);
+    visit(takes->count, 0, 0, 32);
+    visit(takes->lastTakeTurn, -1, -1, INT32_MAX);
+  }
+}
+
 void resetHandState();
 // Notes the card as taken from the pile on the computer's current turn count.
 void notePileTake(PileTakes& takes, const Card& card);
@@ -89,6 +122,17 @@ inline int matchAverage = 0;        // the player's rounded average per hand of 
 inline int finalPlayerScore = 0;    // the player's score when the match ended
 inline int highScorePlace = 0;      // place in the high score list, 0 if none
 inline bool quitRequested = false;  // a confirmed quit, or QUIT on the title screen
+
+template <class Visit>
+void visitMatchState(Visit&& visit) {
+  visit(playerScore, 0, INT32_MIN, INT32_MAX);
+  visit(computerScore, 0, INT32_MIN, INT32_MAX);
+  visit(handNumber, 0, 0, INT32_MAX);
+  visit(matchAverage, 0, INT32_MIN, INT32_MAX);
+  visit(finalPlayerScore, 0, INT32_MIN, INT32_MAX);
+  visit(highScorePlace, 0, 0, 20);
+  visit(quitRequested, false, 0, 1);
+}
 
 void resetMatchState();
 

@@ -24,9 +24,7 @@ void endOfStock() {
 }  // namespace
 
 void resetStock() {
-  for (auto& ranks : dealtCards)
-    for (int& flag : ranks) flag = 0;
-  dealtCount = 0;
+  visitStockState([](auto& value, auto start, auto, auto) { value = start; });
 }
 
 void newDeck() {

@@ -13,6 +13,15 @@ inline int dealtCount = 0;  // cards that have left the stock in this hand, 0..5
 inline void (*stockCountChanged)(int dealt) = nullptr;
 inline void (*stockExhausted)() = nullptr;
 
+// Visits the stock's values: visit(value, start, low, high), start as resetStock leaves it.
+template <class Visit>
+void visitStockState(Visit&& visit) {
+  for (auto& ranks : dealtCards) {
+    for (int& flag : ranks) visit(flag, 0, 0, 1);
+  }
+  visit(dealtCount, 0, 0, 51);
+}
+
 // Puts all 52 cards back into the stock.
 void resetStock();
 // resetStock, and re-seeds the random generator: the stock of a new hand.

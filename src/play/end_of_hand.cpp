@@ -7,7 +7,7 @@
 #include "cards/stock.h"
 #include "platform/devices/mouse.h"
 #include "platform/video/graphics.h"
-#include "play/match_log.h"
+#include "play/turn_boundary.h"
 #include "screen/input.h"
 #include "screen/prompts.h"
 #include "settings/settings.h"
@@ -78,7 +78,7 @@ void endOfHand() {
     refreshScores();
   }
   drawContinuePrompt();
-  keepMatchLog();
+  reachTurnBoundary();
   // Any key (also with a mouse) or any button.
   showPointer();
   waitForAnyInput();

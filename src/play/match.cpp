@@ -142,10 +142,10 @@ bool playAgain() {
 }
 
 // The result screen, the records, and PLAY AGAIN ?; true for YES.
-bool endOfMatch() {
+bool endOfMatch(MatchLog& log) {
   // Before the records are written: a match cut off from here on is not resumed, so that
   // it counts once.
-  dropMatchLog();
+  log.drop();
   finalPlayerScore = playerScore;
   // The last hand counts when it reached the limit (or the match has none) and was not quit.
   const bool limitReached = scoreLimit <= 0 || scoreLimitReached();
@@ -214,16 +214,16 @@ void updateMatchStatistics() {
 }
 
 void runMatch() {
-  startMatchLog();
+  MatchLog log;
   while (true) {
     if (quitBeforeAnyScore()) {
-      dropMatchLog();
+      log.drop();
       quitRequested = false;
       return;
     }
     if (matchIsOver()) {
-      if (!endOfMatch()) return;
-      beginMatchLog();
+      if (!endOfMatch(log)) return;
+      log.beginAnother();
     }
     dealHand();
     playTurns();

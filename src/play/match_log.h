@@ -16,14 +16,24 @@ inline const std::string matchLogName = "CARDOMAT.LOG";
 // A log that could not be resumed is kept under this name, and a new match begins.
 inline const std::string setAsideLogName = "CARDOMAT.OLD";
 
-// The start of runMatch: an interrupted match is resumed from its log, or a new log begins.
-void startMatchLog();
-// A new match after PLAY AGAIN.
-void beginMatchLog();
-// A turn or the end of a hand: a checkpoint, and the log written.
-void keepMatchLog();
-// The match is over (its end, or a quit in its first hand): the log goes.
-void dropMatchLog();
+// The log of one match, owned by runMatch: opening it resumes an interrupted match from
+// its log or begins a new log; while it is open, every turn boundary is a checkpoint and
+// writes the log. Closing it (the object's end) leaves the file as it stands.
+class MatchLog {
+ public:
+  MatchLog();
+  ~MatchLog();
+  MatchLog(const MatchLog&) = delete;
+  MatchLog& operator=(const MatchLog&) = delete;
+
+  // A turn or the end of a hand: a checkpoint, and the log written.
+  void checkpoint();
+  // The match is over (its end, or a quit in its first hand): the log goes.
+  void drop();
+  // A new match after PLAY AGAIN: its own log begins.
+  void beginAnother();
+};
+
 // At the end of the program: the log of a match under way is written as far as it goes.
 void keepMatchLogAtEnd();
 

@@ -13,9 +13,9 @@
 #include "play/discard_choice.h"
 #include "play/gin_settlement.h"
 #include "play/knock_settlement.h"
-#include "play/match_log.h"
 #include "play/quit_dialog.h"
 #include "play/take_or_draw.h"
+#include "play/turn_boundary.h"
 #include "play/unmatched.h"
 #include "screen/choice_row.h"
 #include "settings/settings.h"
@@ -173,7 +173,7 @@ void endOfTurn(bool undone) {
   }
   hidePointer();
   drawPickPrompt();
-  keepMatchLog();
+  reachTurnBoundary();
 }
 
 void pickPoll() {
@@ -379,7 +379,7 @@ void drawPickPrompt() {
 void playTurns() {
   hidePointer();
   drawPickPrompt();
-  keepMatchLog();
+  reachTurnBoundary();
   do {
     pickPoll();
   } while (turnGoesOn());
@@ -388,7 +388,7 @@ void playTurns() {
 bool discardPhase() {
   const DiscardRows rows = discardRows(fromStock ? 18 : 0);
   drawDiscardPrompt(rows);
-  keepMatchLog();
+  reachTurnBoundary();
   const int choice = discardPoll(rows);
   completeDiscard(choice);
   if (unmatchedCount(playerHand) == 0) {

@@ -14,12 +14,7 @@ bool outsideHitBox() {
 }  // namespace
 
 void resetInput() {
-  lastKey = noKey;
-  pointerX = pointerY = 0;
-  HitBox = {0, 0, 639, 199};
-  pressCancelled = false;
-  noKeyboard = false;
-  pressedThisPoll = false;
+  visitInputState([](auto& value, auto start, auto, auto) { value = start; });
 }
 
 uint8_t upperCaseKey(uint8_t code) { return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code; }

@@ -27,6 +27,22 @@ inline bool noKeyboard = false;
 // Set by pollInputOnce: exactly the left or the right button was down in this poll.
 inline bool pressedThisPoll = false;
 
+// Visits every value of the input state: visit(value, start, low, high) with what
+// resetInput puts there and the bounds a kept value stays within.
+template <class Visit>
+void visitInputState(Visit&& visit) {
+  visit(lastKey, noKey, 0, 255);
+  visit(pointerX, uint16_t(0), 0, 65535);
+  visit(pointerY, uint16_t(0), 0, 65535);
+  visit(HitBox.x1, uint16_t(0), 0, 65535);
+  visit(HitBox.y1, uint16_t(0), 0, 65535);
+  visit(HitBox.x2, uint16_t(639), 0, 65535);
+  visit(HitBox.y2, uint16_t(199), 0, 65535);
+  visit(pressCancelled, false, 0, 1);
+  visit(noKeyboard, false, 0, 1);
+  visit(pressedThisPoll, false, 0, 1);
+}
+
 // The input state as the program starts.
 void resetInput();
 

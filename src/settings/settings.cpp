@@ -13,12 +13,7 @@ void applyDefaultSettings() {
 }
 
 void resetSettings() {
-  applyDefaultSettings();
-  playerName = "PLAYER";
-  scoreLimit = 0;
-  pointerShape = 1;
-  storedPointerShape = 0;
-  savePath.clear();
-  noDisk = false;
-  skipIntro = false;
+  const auto toStart = [](auto& value, auto start, auto, auto) { value = start; };
+  visitGameSettings(toStart);
+  visitCommandLineResults(toStart);
 }

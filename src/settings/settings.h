@@ -22,6 +22,32 @@ inline std::string savePath;  // ends in "\" or ":" once settled
 inline bool noDisk = false;
 inline bool skipIntro = false;
 
+// Visits every setting, in the order of the options file, and then the command line's
+// results: visit(value, start, low, high) with what resetSettings puts there and the
+// bounds (a text's length) a kept value stays within.
+template <class Visit>
+void visitGameSettings(Visit&& visit) {
+  visit(playerName, std::string("PLAYER"), 0, 8);
+  visit(scoreLimit, 0, 0, 999);
+  visit(sortByRank, true, 0, 1);
+  visit(bigCards, false, 0, 1);
+  visit(oklahoma, false, 0, 1);
+  visit(easyGame, false, 0, 1);
+  visit(proGame, false, 0, 1);
+  visit(knocking, true, 0, 1);
+  visit(pointerShape, 1, 0, 7);
+  visit(storedPointerShape, 0, 0, 7);
+  visit(ginBonus, 25, 20, 25);
+  visit(undercutBonus, 25, 10, 25);
+}
+
+template <class Visit>
+void visitCommandLineResults(Visit&& visit) {
+  visit(savePath, std::string(), 0, 4096);
+  visit(noDisk, false, 0, 1);
+  visit(skipIntro, false, 0, 1);
+}
+
 // Defaults of the rules and the limit; the name and the pointer stay.
 void applyDefaultSettings();
 // The settings and the command line's results as the program starts, before the command

@@ -1,7 +1,6 @@
 #include "start/start_values.h"
 
 #include "cards/cards.h"
-#include "cards/melds.h"
 #include "cards/stock.h"
 #include "platform/display/display.h"
 #include "platform/host/files.h"
@@ -9,9 +8,8 @@
 #include "platform/program/console.h"
 #include "platform/program/reads.h"
 #include "platform/source/recording.h"
-#include "play/discard_choice.h"
+#include "play/carried_state.h"
 #include "play/end_of_hand.h"
-#include "play/knock_decision.h"
 #include "play/match_log.h"
 #include "records/statistics.h"
 #include "screen/input.h"
@@ -24,9 +22,7 @@ void setStartValues() {
   resetMatchState();
   resetHandState();
   resetStock();
-  ownerMark = 'P';
-  hintX = 0;
-  knockDraw = 0;
+  resetCarriedState();
   resetStatisticsRecord();
   matchLogsKept = false;
 }

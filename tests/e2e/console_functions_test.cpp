@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/scramble.h"
+#include "support/child_wait.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -216,7 +217,8 @@ TEST(ConsoleFunctions, OutputThatCannotBeWrittenIsReportedAndFails) {
   dir.write("CARDOMAT.STA", scrambleRecord("QUIX      125  3   2   1   24"));
   dir.write("CRDMTCGA.DOC", numberedLines(1, 50));
   for (const char* word : {"--help", "LIST", "VIEW"}) {
-    const std::string command = "cd \"" + dir.path() + "\" && env " + headless + " \"" +
+    const std::string command = "cd \"" + dir.path() + "\" && timeout -k 5 " +
+                                std::to_string(childTimeLimit) + " env " + headless + " \"" +
                                 CARDOMAT_EXE + "\" " + word + " 2>&1 >/dev/full </dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -237,7 +239,7 @@ TEST(ConsoleFunctions, OutputThatCannotBeWrittenIsReportedAndFails) {
   }
   close(closed[1]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
@@ -324,7 +326,7 @@ TEST(StandardStreamsRun, ClosedStreamsAreOpenedOnNullAtStart) {
   }
   kill(pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   for (int fd = 0; fd <= 2; ++fd) EXPECT_EQ(targets[std::size_t(fd)], "/dev/null") << "fd " << fd;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/child_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(HeadlessRest, AWaitWithoutAScriptWakesAboutTwentyTimesASecondAtMost) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   kill(pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   ASSERT_GE(before, 0) << "the game ended before it was measured";
   ASSERT_GE(after, before) << "the game ended while it was measured";
   EXPECT_LE(double(after - before) / seconds, 25.0)

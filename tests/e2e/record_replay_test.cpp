@@ -353,4 +353,67 @@ TEST_F(RecordReplay, ADamagedLogReplaysUpToTheDamageAndSaysWhere) {
   EXPECT_NE(run.output.find("stops at damage at byte "), std::string::npos) << run.output;
 }
 
+// A session that ended with another status than its replay: the replay says so and fails.
+TEST_F(RecordReplay, AReplayThatEndsWithAnotherStatusThanTheSessionFails) {
+  ASSERT_EQ(record("key Q\nwait 1\nwait 7\nmove 10 10\n", 3, "NODISK").status, 0);
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(dir.read("session.log"), log, problem)) << problem;
+  // The last entry is the end with its status, 0: it says 5 instead.
+  ASSERT_GE(log.entries.size(), 2u);
+  ASSERT_EQ(log.entries[log.entries.size() - 2], char(LogEntryKind::end));
+  ASSERT_EQ(log.entries.back(), '\0');
+  log.entries.back() = '\x05';
+  dir.write("other.log", logFile(log.header, log.entries));
+  const ProgramRun run = replay("other", "other.log");
+  EXPECT_EQ(run.status, replayFailedStatus) << run.output;
+  EXPECT_NE(run.output.find("ended where the session did not"), std::string::npos) << run.output;
+}
+
+// A session that resumed an interrupted match replays as it went: the resumed part is the
+// match log's, not the session's, and so is the release of a button the log ended with.
+TEST_F(RecordReplay, ASessionThatResumedAMatchReplaysAsItWent) {
+  const std::string ending =
+      "key Q\nmove 10 10\nkey Y\nmove 10 10\nkey Q\nmove 10 10\nwait "
+      "7\nmove 10 10\n";
+  for (const char* cutOff : {"move 10 10\nmove 10 10\n", "move 10 10\ndown left\n"}) {
+    SCOPED_TRACE(cutOff);
+    ASSERT_EQ(record(cutOff, 5, "GO").status, scriptEndStatus);
+    const Files start = {{"CARDOMAT.LOG", dir.read("live/CARDOMAT.LOG")}};
+    ASSERT_FALSE(start.at("CARDOMAT.LOG").empty());
+    const ProgramRun live = record("move 10 10\n" + ending, 77, "GO", start);
+    ASSERT_EQ(live.status, 0) << live.output;
+    const ProgramRun again = replay("replay");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(dir.read("replay.png"), dir.read("live.png"));
+    EXPECT_EQ(filesIn(dir, "replay"), filesIn(dir, "live"));
+  }
+}
+
+// A match log whose reads go another way than the program's (a time where the program
+// draws its seed) is set aside with the reason, and the match goes on without it.
+TEST_F(RecordReplay, AMatchLogThatGoesAstrayIsSetAside) {
+  ASSERT_EQ(record("move 10 10\nmove 10 10\n", 5, "GO").status, scriptEndStatus);
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(dir.read("live/CARDOMAT.LOG"), log, problem)) << problem;
+  LogReader reader(log.entries, log.header.timed);
+  std::size_t at = 0;
+  for (LogEntry e; reader.peek(e) && e.kind != LogEntryKind::seed; at = reader.position()) {
+    reader.take();
+  }
+  ASSERT_LT(at, log.entries.size()) << "the log holds a seed";
+  reader.take();
+  std::string time(1, char(LogEntryKind::time));
+  putSigned(time, 0);
+  const std::string entries =
+      log.entries.substr(0, at) + time + log.entries.substr(reader.position());
+  const Files start = {{"CARDOMAT.LOG", logFile(log.header, entries)}};
+  const ProgramRun run = record("move 10 10\nmove 10 10\n", 5, "GO", start);
+  EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+  EXPECT_NE(run.output.find("could not be resumed: the program read a seed"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(dir.read("live/CARDOMAT.OLD"), start.at("CARDOMAT.LOG"));
+}
+
 }  // namespace

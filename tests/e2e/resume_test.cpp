@@ -264,6 +264,14 @@ TEST_F(Resume, TheLogGoesWhenTheMatchEndsAndNoneIsKeptUnderNodisk) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(record().gamesPlayed, 1);
   EXPECT_FALSE(dir.exists("CARDOMAT.LOG"));
+  // YES to PLAY AGAIN: the next match keeps a log of its own from its first turn.
+  emptyDir();
+  dir.write("CARDOMAT.CFG", "PLAYER  000TFFFT155\r\n");
+  const ProgramRun again =
+      play(neverKeeping(60, dir.file("shot")) + "key Y\nmove 10 10\nkey D\nmove 10 10\n", 1);
+  EXPECT_EQ(again.status, scriptEndStatus) << again.output;
+  EXPECT_EQ(record().gamesPlayed, 1);
+  EXPECT_TRUE(dir.exists("CARDOMAT.LOG")) << "the second match's log";
 }
 
 TEST_F(Resume, AMatchLogThatCannotBeKeptLeavesTheGameAsItWas) {

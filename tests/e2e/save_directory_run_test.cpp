@@ -13,6 +13,7 @@
 
 #include "records/scramble.h"
 #include "records/test_files.h"
+#include "support/child_wait.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -46,7 +47,7 @@ int runGameHere(const std::string& script) {
     _exit(98);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -3,27 +3,35 @@
 #include "play/match_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cards/cards.h"
 #include "cards/melds.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/files.h"
 #include "platform/program/clock.h"
+#include "platform/source/input_log.h"
+#include "platform/source/recording.h"
 #include "platform/video/graphics.h"
-#include "play/discard_choice.h"
-#include "play/knock_decision.h"
+#include "play/carried_state.h"
 #include "records/statistics.h"
 #include "screen/input.h"
 #include "settings/settings.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 #include "table/card_drawing.h"
 
 namespace {
 
-using MatchLog = GameTest;
+using MatchLogTest = GameTest;
 
 // The program as some title screen may leave it: pointer, keys, generator and drawing.
 void leaveAnUnusualStart() {
@@ -59,80 +67,61 @@ void leaveAnUnusualStart() {
   setusercharsize(1, 2, 3, 4);
 }
 
-struct Start {
-  uint8_t lastKey;
-  uint16_t pointerX, pointerY;
-  PointerBox hitBox;
-  uint8_t buttonState;
-  bool pointerVisible, lastPressed;
-  MouseDriver driver;
-  KeyBufferState keys;
-  char ownerMark;
-  int hintX, knockDraw, cardX, cardY;
-  GeneratorState generator;
-  DrawingState drawing;
-};
-
-Start startNow() {
-  return {lastKey,     pointerX,    pointerY,         HitBox,        buttonState, pointerVisible,
-          lastPressed, mouseDriver, keyBufferState(), ownerMark,     hintX,       knockDraw,
-          cardX,       cardY,       generatorState(), drawingState()};
+// Every value of the blocks a match log puts back, the devices' states among them.
+std::vector<int64_t> keptValues() {
+  std::vector<int64_t> out;
+  const auto collect = [&](auto& value, auto, auto, auto) { out.push_back(int64_t(value)); };
+  visitInputState(collect);
+  visitMouseState(collect);
+  visitCarriedState(collect);
+  KeyBufferState keys = keyBufferState();
+  visitKeyBufferState(collect, keys);
+  GeneratorState generator = generatorState();
+  visitGeneratorState(collect, generator);
+  DrawingState drawing = drawingState();
+  visitDrawingState(collect, drawing);
+  return out;
 }
 
-void expectSame(const Start& a, const Start& b) {
-  EXPECT_EQ(a.lastKey, b.lastKey);
-  EXPECT_EQ(a.pointerX, b.pointerX);
-  EXPECT_EQ(a.pointerY, b.pointerY);
-  EXPECT_EQ(a.hitBox.x1, b.hitBox.x1);
-  EXPECT_EQ(a.hitBox.y2, b.hitBox.y2);
-  EXPECT_EQ(a.buttonState, b.buttonState);
-  EXPECT_EQ(a.pointerVisible, b.pointerVisible);
-  EXPECT_EQ(a.lastPressed, b.lastPressed);
-  EXPECT_EQ(a.driver.x, b.driver.x);
-  EXPECT_EQ(a.driver.y, b.driver.y);
-  EXPECT_EQ(a.driver.maxY, b.driver.maxY);
-  EXPECT_EQ(a.driver.showCounter, b.driver.showCounter);
-  EXPECT_EQ(a.driver.held, b.driver.held);
-  EXPECT_EQ(a.driver.shape.hotSpotX, b.driver.shape.hotSpotX);
-  EXPECT_EQ(a.driver.shape.cursorMask[5], b.driver.shape.cursorMask[5]);
-  EXPECT_EQ(a.keys.keys, b.keys.keys);
-  EXPECT_EQ(a.ownerMark, b.ownerMark);
-  EXPECT_EQ(a.hintX, b.hintX);
-  EXPECT_EQ(a.knockDraw, b.knockDraw);
-  EXPECT_EQ(a.cardX, b.cardX);
-  EXPECT_EQ(a.cardY, b.cardY);
-  EXPECT_EQ(a.generator.seed, b.generator.seed);
-  EXPECT_EQ(a.generator.draws, b.generator.draws);
-  const DrawingState& d = a.drawing;
-  const DrawingState& e = b.drawing;
-  EXPECT_EQ(std::vector<int>({d.colour, d.fillPattern, d.fillColour, d.cpX, d.cpY, d.viewX1,
-                              d.viewY1, d.viewX2, d.viewY2, d.font, d.size, d.multX, d.divY}),
-            std::vector<int>({e.colour, e.fillPattern, e.fillColour, e.cpX, e.cpY, e.viewX1,
-                              e.viewY1, e.viewX2, e.viewY2, e.font, e.size, e.multX, e.divY}));
+// Every value of the input, the mouse and what the hands carry over, off its start.
+void changeEveryKeptValue() {
+  const auto toOtherBound = [](auto& value, auto start, int64_t low, int64_t high) {
+    using T = std::remove_reference_t<decltype(value)>;
+    value = static_cast<T>(int64_t(start) == high ? low : high);
+  };
+  visitInputState(toOtherBound);
+  visitMouseState(toOtherBound);
+  visitCarriedState(toOtherBound);
+  mouseDriver.installed = true;  // another mouse would refuse the log
 }
 
-TEST_F(MatchLog, TheStartOfAMatchComesBackWhole) {
-  leaveAnUnusualStart();
-  const Start kept = startNow();
-  const std::string state = matchStartState();
-  std::vector<int> draws;
-  for (int i = 0; i < 3; ++i) draws.push_back(random(1000));
+TEST_F(MatchLogTest, TheStartOfAMatchComesBackWhole) {
+  for (void (*leave)() : {leaveAnUnusualStart, changeEveryKeptValue}) {
+    freshStart();
+    leave();
+    const std::vector<int64_t> kept = keptValues();
+    const bool keys = noKeyboard;
+    const std::string state = matchStartState();
+    std::vector<int> draws;
+    for (int i = 0; i < 3; ++i) draws.push_back(random(1000));
 
-  // Another title screen's leftovers; the settings and the record as they were.
-  resetProgramState();
-  setcolor(1);
-  setfillstyle(1, 3);
-  settextstyle(TRIPLEX_FONT, 0, 2);
-  seedRandom(7);
-  std::string why;
-  ASSERT_TRUE(resumeMatchStartState(state, why)) << why;
-  expectSame(startNow(), kept);
-  std::vector<int> again;
-  for (int i = 0; i < 3; ++i) again.push_back(random(1000));
-  EXPECT_EQ(again, draws) << "the generator goes on as it would have";
+    // Another title screen's leftovers; the settings and the record as they were.
+    resetProgramState();
+    noKeyboard = keys;
+    setcolor(1);
+    setfillstyle(1, 3);
+    settextstyle(TRIPLEX_FONT, 0, 2);
+    seedRandom(7);
+    std::string why;
+    ASSERT_TRUE(resumeMatchStartState(state, why)) << why;
+    EXPECT_EQ(keptValues(), kept);
+    std::vector<int> again;
+    for (int i = 0; i < 3; ++i) again.push_back(random(1000));
+    EXPECT_EQ(again, draws) << "the generator goes on as it would have";
+  }
 }
 
-TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
+TEST_F(MatchLogTest, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
   struct Case {
     const char* shows;
     void (*change)();
@@ -162,13 +151,17 @@ TEST_F(MatchLog, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
   }
 }
 
-TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
+TEST_F(MatchLogTest, AStartStateCutShortOrOutOfBoundsIsRefused) {
   leaveAnUnusualStart();
   const std::string state = matchStartState();
+  changeEveryKeptValue();
+  noKeyboard = false;
+  const std::vector<int64_t> before = keptValues();
   for (std::size_t cut = 0; cut < state.size(); ++cut) {
     std::string why;
     EXPECT_FALSE(resumeMatchStartState(state.substr(0, cut), why)) << "cut at " << cut;
     EXPECT_EQ(why, "the state of its start is damaged") << "cut at " << cut;
+    ASSERT_EQ(keptValues(), before) << "cut at " << cut << ": the program stays as it was";
   }
   std::string why;
   EXPECT_FALSE(resumeMatchStartState(state + "x", why)) << "a byte too many";
@@ -182,6 +175,7 @@ TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
       {"the pointer right of its range", [] { mouseDriver.x = 631; }},
       {"a button state of 5", [] { buttonState = 5; }},
       {"a hot spot off the shape", [] { mouseDriver.shape.hotSpotX = 40; }},
+      {"a driver of no mouse", [] { mouseDriver.installed = false; }},
   };
   for (const Case& c : cases) {
     freshStart();
@@ -195,7 +189,7 @@ TEST_F(MatchLog, AStartStateCutShortOrOutOfBoundsIsRefused) {
   }
 }
 
-TEST_F(MatchLog, TheDigestSeesThePictureTheCardsAndTheScores) {
+TEST_F(MatchLogTest, TheDigestSeesThePictureTheCardsAndTheScores) {
   const uint64_t before = gameDigest();
   EXPECT_EQ(gameDigest(), before);
   struct Case {
@@ -222,6 +216,105 @@ TEST_F(MatchLog, TheDigestSeesThePictureTheCardsAndTheScores) {
     c.change();
     EXPECT_NE(gameDigest(), before) << c.shows;
   }
+}
+
+// Runs body in a child process whose files can grow to `bytes` only: a write past that
+// fails as on a full disk. Gives body's result, or -1 when the child did not end normally.
+template <class Body>
+int withFilesUpTo(rlim_t bytes, Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(97);
+    _exit(body());
+  }
+  int status = 0;
+  waitWithin(pid, status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A log of another build is set aside as CARDOMAT.OLD; when the copy cannot be written
+// whole, the log stays as it was and the new match keeps none, which would overwrite it.
+TEST_F(MatchLogTest, ALogThatCannotBeSetAsideWholeStaysWhereItIs) {
+  LogHeader header;
+  header.kind = LogKind::match;
+  header.build = "another build";
+  header.state = std::string(4000, 'x');
+  const std::string old = logFile(header, "");
+  for (const bool diskFull : {false, true}) {
+    freshStart();
+    TempDir dir;
+    dir.write("CARDOMAT.LOG", old);
+    savePath = dir.dosPath() + "\\";
+    matchLogsKept = true;
+    const int kept = withFilesUpTo(diskFull ? old.size() / 2 : RLIM_INFINITY, [] {
+      MatchLog log;
+      log.checkpoint();
+      return matchRecording() ? 1 : 0;
+    });
+    if (diskFull) {
+      EXPECT_EQ(kept, 0) << "the new match keeps no log";
+      EXPECT_EQ(dir.read("CARDOMAT.LOG"), old);
+    } else {
+      EXPECT_EQ(kept, 1);
+      EXPECT_EQ(dir.read("CARDOMAT.OLD"), old);
+      EXPECT_NE(dir.read("CARDOMAT.LOG"), old) << "the new match's log";
+    }
+  }
+}
+
+// The log is written quietly: the game's own saves afterwards still stop at an error.
+TEST_F(MatchLogTest, WritingTheLogLeavesTheChecksOfTheSavesAsTheyWere) {
+  TempDir dir;
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  MatchLog log;
+  log.checkpoint();
+  ASSERT_TRUE(dir.exists("CARDOMAT.LOG"));
+  EXPECT_TRUE(ioChecks);
+  EXPECT_EQ(ioResult(), ioOk);
+}
+
+// The log is written under the directory's lock: the leftovers of writes that were cut
+// off go, which only a holder of the lock may take.
+TEST_F(MatchLogTest, TheLogIsWrittenUnderTheLockThatSweepsLeftovers) {
+  TempDir dir;
+  dir.write(".CARDOMAT.LOG.a1b2c3", "cut off");
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  ::MatchLog log;
+  log.checkpoint();
+  EXPECT_TRUE(dir.exists("CARDOMAT.LOG"));
+  EXPECT_FALSE(dir.exists(".CARDOMAT.LOG.a1b2c3"));
+}
+
+// A log larger than any match writes is not read as one: it is set aside.
+TEST_F(MatchLogTest, ALogTooLargeIsSetAside) {
+  TempDir dir;
+  LogHeader header;
+  header.kind = LogKind::match;
+  header.build = buildId;
+  header.state = matchStartState();
+  std::string large = logFile(header, "");
+  large.resize(maxLogBytes + 1, '\0');
+  dir.write("CARDOMAT.LOG", large);
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  testing::internal::CaptureStderr();
+  { ::MatchLog log; }
+  const std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("its log is too large"), std::string::npos) << warning;
+  EXPECT_TRUE(dir.exists("CARDOMAT.OLD"));
+}
+
+TEST_F(MatchLogTest, AGeneratorOfMoreDrawsThanAMatchMakesIsNotPutBack) {
+  seedRandom(5);
+  const int first = random(1000);
+  seedRandom(5);
+  EXPECT_FALSE(restoreGenerator({9, maxRestoredDraws + 1}));
+  EXPECT_EQ(random(1000), first) << "the generator as it was";
+  EXPECT_TRUE(restoreGenerator({9, 0}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/source/virtual_clock.h"
 #include "records/scramble.h"
 #include "settings/settings.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
 #include "test_files.h"
 
@@ -99,8 +100,8 @@ TEST_F(HighScoreFile, TwoGamesEnteringScoresAtOnceLoseNone) {
   };
   const pid_t anna = game("ANNA", 2), bob = game("BOB", 1);
   int status = 0;
-  waitpid(anna, &status, 0);
-  waitpid(bob, &status, 0);
+  waitWithin(anna, status);
+  waitWithin(bob, status);
   const HighScoreList list = readHighScoreList(readFileBytes(scr));
   std::vector<int> averages, best;
   for (const std::string& entry : list.entries) averages.push_back(entryAverage(entry));
@@ -306,6 +307,7 @@ TEST_F(HighScoreFile, ALinkToAFileThatIsNoListLeavesItAndItsDirectoryAsTheyAre) 
       foreignText(2110),
       foreignText(700),  // as long as a list, but no entry well-formed
       list.substr(0, 665) + foreignText(35),
+      list.substr(0, 2 * highScoreEntryLength + 10),  // two entries and a part of one
       list + foreignText(35),
       quixEntry + "\r\n" + foreignText(2110),  // an old list's first line, then something else
   };

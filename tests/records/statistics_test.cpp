@@ -12,6 +12,7 @@
 #include "platform/host/files.h"
 #include "records/scramble.h"
 #include "settings/text_fields.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
 #include "support/terminal.h"
 #include "test_files.h"
@@ -555,6 +556,15 @@ TEST_F(StatisticsFile, ALinkToAnythingButARegularFileIsLeftAlone) {
   }
 }
 
+// Records of the game's, more than it keeps.
+std::string moreRecordsThanKept() {
+  std::vector<std::string> records;
+  for (int i = 0; i <= statsRecordsKept; ++i) {
+    records.push_back(record("NAME" + std::to_string(i), 1, 0, 1, 0, 1, 3));
+  }
+  return storedFile(records);
+}
+
 // Behind a link the target may be any file: only one of the game's records is
 // written through. Any other is left as it is for the rest of the run, and so is its
 // directory: no temporary file is made there and none of its files is removed.
@@ -564,6 +574,7 @@ TEST_F(StatisticsFile, ALinkToAFileThatHoldsNoRecordsLeavesItAndItsDirectoryAsTh
       notes,
       foreignText(580),   // as long as 20 records, but none well-formed
       foreignText(4089),  // a whole number of records, more than the game writes
+      moreRecordsThanKept(),
       storedFile({quixRecord}) + foreignText(29),
       quixRecord + "\r\n" + notes,  // an old form's first line, then something else
   };
@@ -646,8 +657,8 @@ TEST_F(StatisticsFile, TwoGamesSavingAtOnceLoseNothing) {
   };
   const pid_t anna = counter("ANNA"), bob = counter("BOB");
   int status = 0;
-  waitpid(anna, &status, 0);
-  waitpid(bob, &status, 0);
+  waitWithin(anna, status);
+  waitWithin(bob, status);
   load("ANNA");
   EXPECT_EQ(loaded.gamesPlayed, rounds);
   load("BOB");
@@ -667,7 +678,7 @@ TEST_F(StatisticsFile, TemporaryFilesOfInterruptedWritesAreRemovedByTheNextSave)
     _exit(1);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   ASSERT_TRUE(WIFSIGNALED(status));
   writeFileBytes(dir.file(".CARDOMAT.STA.a1B2c3"), "left");
   writeFileBytes(dir.file(".CARDOMAT.SCR.a1B2c3"), "another file's");

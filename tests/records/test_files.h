@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/devices/mouse.h"
+#include "support/child_wait.h"
 #include "support/temp_dir.h"
 
 inline bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
@@ -113,7 +114,7 @@ int asUnprivileged(const std::string& dir, Body body) {
     _exit(body());
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -167,7 +168,7 @@ int withLittleMemory(Body body) {
     }
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -203,7 +204,7 @@ class LockHolder {
   int release() {
     if (pid_ <= 0 || write(release_[1], "x", 1) != 1) return -1;
     int status = 0;
-    waitpid(pid_, &status, 0);
+    waitWithin(pid_, status);
     pid_ = 0;
     return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
   }

@@ -17,6 +17,7 @@
 #include "settings/default_rules.h"
 #include "settings/settings.h"
 #include "start/command_line.h"
+#include "support/child_wait.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -404,7 +405,7 @@ TEST_F(OptionsFile, GamesStartingAtOnceInADirectoryAndNamingItAllKeepIt) {
     int dropped = 0;
     for (pid_t pid : pids) {
       int status = 0;
-      waitpid(pid, &status, 0);
+      waitWithin(pid, status);
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++dropped;
     }
     for (const TempDir& dir : own) {

@@ -10,6 +10,7 @@
 
 #include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
+#include "support/child_wait.h"
 #include "support/temp_dir.h"
 #include "support/terminal.h"
 
@@ -44,7 +45,7 @@ TEST(DocumentationViewer, ATerminalShowsTheManualsBytesAsPcGlyphs) {
   }
   close(keys[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::string shown = terminal.shown();
   EXPECT_EQ(shown,

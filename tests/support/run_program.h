@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/child_wait.h"
 #include "support/temp_dir.h"
 
 struct ProgramRun {
@@ -15,12 +16,14 @@ struct ProgramRun {
 };
 
 // Runs `cd DIRECTORY && env ENV... EXECUTABLE WORDS < INPUT` in a shell, standard error
-// joined to the output.
+// joined to the output. A program still running after childTimeLimit seconds is ended
+// (status 124, and a line in the output says so).
 inline ProgramRun runProgramIn(const std::string& directory, const std::string& environment,
                                const std::string& words, const std::string& input = "/dev/null",
                                const std::string& executable = CARDOMAT_EXE) {
-  std::string command = "cd \"" + directory + "\" && env " + environment + " \"" + executable +
-                        "\" " + words + " <\"" + input + "\" 2>&1";
+  std::string command = "cd \"" + directory + "\" && timeout -k 5 " +
+                        std::to_string(childTimeLimit) + " env " + environment + " \"" +
+                        executable + "\" " + words + " <\"" + input + "\" 2>&1";
   ProgramRun run;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -30,6 +33,7 @@ inline ProgramRun runProgramIn(const std::string& directory, const std::string& 
     run.output.append(chunk.data(), n);
   int status = pclose(pipe);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (run.status == 124) run.output += "\n(the program did not end in time: ended)\n";
   return run;
 }
 

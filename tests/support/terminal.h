@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/child_wait.h"
+
 // What can be read from fd until it stays quiet for 100 ms, waiting at most firstMs for
 // the first byte.
 inline std::string readAvailable(int fd, int firstMs = 100) {
@@ -38,7 +40,7 @@ std::string childOutput(int output, int reader, Body body) {
     _exit(0);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   return readAvailable(reader);
 }
 

@@ -25,3 +25,16 @@ KeyBufferState keyBufferState();
 // False, changing nothing, for more keys than the buffer holds.
 bool restoreKeyBuffer(const KeyBufferState& state);
 inline constexpr int keyBufferSize = 16;
+
+// Visits a kept buffer: visit(value, start, low, high); the number of keys first.
+template <class Visit>
+void visitKeyBufferState(Visit&& visit, KeyBufferState& state) {
+  std::size_t count = state.keys.size();
+  visit(count, std::size_t(0), 0, keyBufferSize);
+  state.keys.resize(count);
+  for (auto& [code, scanCode] : state.keys) {
+    visit(code, uint8_t(0), 0, 255);
+    visit(scanCode, uint8_t(0), 0, 255);
+  }
+  visit(state.pendingScanCode, -1, -1, 255);
+}

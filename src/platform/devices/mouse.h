@@ -58,3 +58,30 @@ bool driverPlace(int x, int y);
 void driverMoveTo(int x, int y);
 void driverSetButtons(int bits);
 bool driverPointerShown();
+
+// Visits the pointer service's and the driver's values that a match log keeps:
+// visit(value, start, low, high), start as the module's start leaves it. The driver's
+// read count stays out: the pointer queue measures its own reads by it.
+template <class Visit>
+void visitMouseState(Visit&& visit) {
+  visit(buttonState, uint8_t(0), 0, 4);
+  visit(pointerVisible, false, 0, 1);
+  visit(lastPressed, false, 0, 1);
+  visit(pressDelay, 0, 0, 10000);
+  MouseDriver& d = mouseDriver;
+  visit(d.installed, true, 0, 1);
+  visit(d.minX, 0, 0, 639);
+  visit(d.maxX, 639, d.minX, 639);
+  visit(d.minY, 0, 0, 199);
+  visit(d.maxY, 199, d.minY, 199);
+  visit(d.x, 320, d.minX, d.maxX);
+  visit(d.y, 100, d.minY, d.maxY);
+  visit(d.showCounter, -1, -(1 << 20), 0);
+  visit(d.buttons, 0, 0, 7);
+  visit(d.held, 0, 0, 7);
+  visit(d.unseenPresses, 0, 0, 7);
+  for (uint16_t& row : d.shape.screenMask) visit(row, uint16_t(0), 0, 65535);
+  for (uint16_t& row : d.shape.cursorMask) visit(row, uint16_t(0), 0, 65535);
+  visit(d.shape.hotSpotX, int16_t(0), -16, 16);
+  visit(d.shape.hotSpotY, int16_t(0), -16, 16);
+}

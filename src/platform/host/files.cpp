@@ -12,6 +12,8 @@
 
 #include "platform/host/system.h"
 
+int (*syncToDisk)(int fd) = fsync;
+
 namespace {
 
 constexpr int ctrlZ = 26;
@@ -212,7 +214,7 @@ bool readFailed(DosFile& file) {
 void syncDirectory(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  fsync(fd);
+  syncToDisk(fd);
   close(fd);
 }
 
@@ -261,7 +263,7 @@ void put(DosFile& file, const char* data, std::size_t size) {
 // Finishes a write: the temporary file replaces the old one only when all of it
 // is on disk, and the rename itself reaches the disk.
 void commitWrite(DosFile& file) {
-  bool ok = std::fflush(file.stream) == 0 && fsync(fileno(file.stream)) == 0;
+  bool ok = std::fflush(file.stream) == 0 && syncToDisk(fileno(file.stream)) == 0;
   ok = (std::fclose(file.stream) == 0) && ok;
   file.stream = nullptr;
   if (ok && std::rename(file.tempPath.c_str(), file.path.c_str()) != 0) ok = false;

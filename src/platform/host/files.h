@@ -78,6 +78,10 @@ void unlockFile();
 // With ioChecks on (the default) an I/O error after an open ends the program
 // with a run-time error. With it off, the first error is kept for ioResult.
 inline bool ioChecks = true;
+
+// The system's fsync, through which every file and directory reaches the disk; a test
+// replaces it to see what is synced when, or a sync that fails.
+extern int (*syncToDisk)(int fd);
 // The kept error code (0 when none), cleared by reading it.
 int ioResult();
 

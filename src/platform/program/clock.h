@@ -2,6 +2,8 @@
 // (virtual_clock.h).
 #pragma once
 
+#include <cstdint>
+
 void gettime(int& hours, int& minutes, int& seconds, int& hundredths);
 void getdate(int& year, int& month, int& day, int& dayOfWeek);
 
@@ -20,6 +22,12 @@ GeneratorState generatorState();
 // Puts the generator back to a state; false for one of more draws than a match makes.
 inline constexpr unsigned long long maxRestoredDraws = 100000000ULL;
 bool restoreGenerator(const GeneratorState& state);
+// Visits a kept state: visit(value, start, low, high).
+template <class Visit>
+void visitGeneratorState(Visit&& visit, GeneratorState& state) {
+  visit(state.draws, 0ULL, 0, int64_t(maxRestoredDraws));
+  visit(state.seed, 1ULL, 0, -1);  // -1: every seed
+}
 
 // Milliseconds since some fixed start: real, or virtual in scripted runs.
 long long clockMilliseconds();

@@ -121,6 +121,16 @@ struct DrawingState {
 DrawingState drawingState();
 // Puts a drawing state back; false, changing nothing, for one the operations cannot leave.
 bool restoreDrawingState(const DrawingState& state);
+// Visits a kept state: visit(value, start, low, high); restoreDrawingState checks it.
+template <class Visit>
+void visitDrawingState(Visit&& visit, DrawingState& g) {
+  for (int* value :
+       {&g.colour, &g.fillPattern, &g.fillColour, &g.cpX, &g.cpY, &g.viewX1, &g.viewY1, &g.viewX2,
+        &g.viewY2, &g.font, &g.direction, &g.size, &g.multX, &g.divX, &g.multY, &g.divY}) {
+    visit(*value, 0, -(1 << 20), 1 << 20);
+  }
+  visit(g.clip, false, 0, 1);
+}
 
 // The palette of the current mode (0..3) as RGB triples, index 0..3.
 struct Rgb {
