@@ -538,4 +538,6 @@ bool windowSystemAvailable() {
   return available;
 }
 
+bool runsInPage() { return false; }
+
 std::unique_ptr<Display> makeWindowDisplay() { return std::make_unique<WindowDisplay>(); }

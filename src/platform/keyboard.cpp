@@ -41,6 +41,10 @@ bool pushExtendedKey(unsigned char scanCode) {
   return true;
 }
 
+void setTextEntry(bool on) {
+  if (Display* display = activeDisplay()) display->setTextEntry(on);
+}
+
 void clearKeyBuffer() {
   buffer.clear();
   pendingScanCode = -1;

@@ -10,6 +10,10 @@ bool keypressed();
 // The next key; waits for one. An extended key gives 0 first, then its scan code.
 char readkey();
 
+// The program reads typed text (a name) from now on, or no longer: the display may
+// offer a keyboard meanwhile (a phone's page).
+void setTextEntry(bool on);
+
 // The display's and the script's side: puts a key into the buffer. False when full.
 bool pushKey(unsigned char code);
 bool pushExtendedKey(unsigned char scanCode);

@@ -5,6 +5,7 @@
 
 #include "cards/cards.h"
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -110,7 +111,8 @@ std::vector<std::string> supportNoticeLines() {
           " ",
           "",
           indent + "The Cardomat CGA developers",
-          indent + "Gin rummy for Linux, written by its developers.",
+          indent + (runsInPage() ? "Gin rummy in a web browser, written by its developers."
+                                 : "Gin rummy for Linux, written by its developers."),
           indent + "There is no postal address: send questions and",
           indent + "reports to wherever you got your copy.",
           ""};

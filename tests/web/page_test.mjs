@@ -8,47 +8,12 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  canvasIndices, clickAt, differingPixels, keptFiles, nativeReplay, nativeRun, openBrowser,
-  openPage, pagePoint, patience, tempDir, textRows, waitForCanvas, waitForExit, waitForState,
+  canvasIndices, clickAt, differingPixels, keptFiles, nativeReplay, nativeRun, openPage,
+  pagePoint, patience, playATurn, tempDir, textRows, titleShown, waitForCanvas, waitForExit,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-
-// The title's white bars and the frames of its menu (the first of BEGIN GAME's two).
-const titleBars = [[1, 1, 319, 5], [1, 44, 319, 47], [1, 72, 319, 75]];
-const titleFrames = [[79, 79, 241, 101], [115, 105, 205, 125], [96, 130, 224, 150],
-  [108, 154, 212, 174], [132, 178, 188, 198]];
-
-function at(canvas, x, y) {
-  return canvas.indices[y * canvas.width + x];
-}
-
-function titleShown(canvas) {
-  if (canvas.width !== 320) return false;
-  for (const [x1, y1, x2, y2] of titleBars) {
-    for (let y = y1; y <= y2; ++y) {
-      for (let x = x1; x <= x2; ++x) if (at(canvas, x, y) !== 3) return false;
-    }
-  }
-  for (const [x1, y1, x2, y2] of titleFrames) {
-    for (let x = x1; x <= x2; ++x) {
-      if (at(canvas, x, y1) !== 2 || at(canvas, x, y2) !== 2) return false;
-    }
-    for (let y = y1; y <= y2; ++y) {
-      if (at(canvas, x1, y) !== 2 || at(canvas, x2, y) !== 2) return false;
-    }
-  }
-  return true;
-}
-
-async function withBrowser(body, extraFolders = []) {
-  const session = await openBrowser(extraFolders);
-  try {
-    await body(session);
-  } finally {
-    await session.close();
-  }
-}
 
 test('the lockfile names no download address', () => {
   const lock = fs.readFileSync(path.join(here, 'package-lock.json'), 'utf8');
@@ -61,9 +26,14 @@ test('the page loads and draws the title in its canvas, at the picture\'s own si
     await waitForState(page, 'running');
     const canvas = await waitForCanvas(page, titleShown, 'the title\'s bars and frames');
     assert.equal(canvas.height, 200);
-    // The canvas fills the largest 4:3 box of the 960x720 page.
-    const corner = await pagePoint(page, 0, 0);
-    assert.ok(Math.abs(corner.x - 0.75) < 0.01 && Math.abs(corner.y - 1.8) < 0.01);
+    // The canvas fills the largest 4:3 box of the 960x720 page above the records' line.
+    const [game, records] = await page.evaluate(() => ['screen', 'records'].map(id => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    }));
+    assert.deepEqual(game, { left: 16, top: 0, width: 928, height: 696 });
+    assert.equal(records.top, 696);
+    assert.equal(records.height, 24);
   });
 });
 
@@ -245,35 +215,6 @@ test('a second tab of the same browser is refused until the first has ended', as
     await waitForCanvas(second, titleShown, 'the title in the second tab');
   });
 });
-
-// The player's pick waits: the QUIT button's frame.
-function pickShown(canvas) {
-  return canvas.width === 320 && at(canvas, 275, 181) === 2;
-}
-
-// A turn of the player's in the page: a stock draw, the drawn card thrown away, and the
-// computer's turn (whose messages a key ends) until the next pick waits.
-async function playATurn(page) {
-  await waitForCanvas(page, pickShown, 'the pick');
-  await page.keyboard.press('d');
-  await waitForCanvas(page, c => !pickShown(c), 'the discard');
-  await page.keyboard.press('d');
-  const end = Date.now() + patience;
-  for (;;) {
-    await new Promise(resolve => setTimeout(resolve, 500));
-    if (pickShown(await canvasIndices(page))) break;
-    assert.ok(Date.now() < end, 'the next pick never came');
-    await page.keyboard.press(' ');
-  }
-  // The same picture a while later: the table waits.
-  for (;;) {
-    const first = await canvasIndices(page);
-    await new Promise(resolve => setTimeout(resolve, 300));
-    const second = await canvasIndices(page);
-    if (pickShown(second) && differingPixels(first.indices, second.indices) === 0) return second;
-    assert.ok(Date.now() < end, 'the pick never settled');
-  }
-}
 
 test('a session played in the page and recorded replays natively to its picture and files',
   async () => {
