@@ -42,9 +42,8 @@ function chromiumPath() {
 
 // A browser with a profile of its own, and the site (with the folders given beside it,
 // for scripts) served for it. close() ends both and removes the profile.
-export async function openBrowser(extraFolders = []) {
-  const server = await serveSite([path.join(webBuild, 'site'), path.join(webBuild, 'probe'),
-    ...extraFolders]);
+export async function openBrowser(extraFolders = [], site = path.join(webBuild, 'site')) {
+  const server = await serveSite([site, path.join(webBuild, 'probe'), ...extraFolders]);
   const profile = tempDir('profile');
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic',
@@ -172,11 +171,14 @@ export async function keptFiles(page) {
   return out;
 }
 
-// The native program, headless, in a new directory with the script, seed and date:
-// its exit status, its final picture as palette indices and the files it left.
-export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07', record = false } = {}) {
+// The native program, headless, in a new directory with the script, seed and date (and
+// the files given, name to bytes): its exit status, its final picture as palette indices
+// and the files it left.
+export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07', record = false,
+  files = {} } = {}) {
   return nativeProgram(dir => {
     fs.writeFileSync(path.join(dir, 'script.txt'), script);
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
     const env = { CARDOMAT_INPUT: 'script.txt', CARDOMAT_SEED: seed, CARDOMAT_DATE: date };
     if (record) env.CARDOMAT_RECORD = `${dir}.log`;
     return { words, env };
@@ -332,5 +334,20 @@ export async function playATurn(page) {
     const second = await canvasIndices(page);
     if (pickShown(second) && differingPixels(first.indices, second.indices) === 0) return second;
     assert.ok(Date.now() < end, 'the pick never settled');
+  }
+}
+
+// The native program's LIST in a directory holding the files given (name to bytes).
+export function nativeList(files) {
+  const dir = tempDir('list');
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    const run = spawnSync(path.join(nativeBuild, 'crdmtcga'), ['LIST'], {
+      cwd: dir, encoding: 'utf8', timeout: patience, input: '',
+      env: { ...process.env, CARDOMAT_VIDEO: 'headless' },
+    });
+    return { status: run.status, output: run.stdout };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 }
