@@ -64,6 +64,7 @@ export async function openBrowser(extraFolders = [], site = path.join(webBuild, 
   return {
     browser,
     base,
+    server,
     stopServer,
     async close() {
       await browser.close();

@@ -6,7 +6,7 @@ const files = [@SITE_FILES@];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(cacheName)
-    .then(cache => cache.addAll(files.map(file => new Request(file, { cache: 'reload' }))))
+    .then(cache => cache.addAll(files.map(file => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
