@@ -50,6 +50,7 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
     assert.equal(notice.height, 200);
     assert.match(rows[1], /^ Cardomat CGA, by its developers\. +Version: 1\.2$/);
     assert.equal(rows[7], '              The Cardomat CGA developers');
+    assert.equal(rows[8], '              Gin rummy in a web browser, written by its developers.');
     assert.equal(rows[10], '              reports to wherever you got your copy.');
     // A click ends it at once.
     await clickAt(page, 320, 100);
@@ -59,6 +60,23 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
     await page.click('#again');
     await waitForState(page, 'running');
     await waitForCanvas(page, titleShown, 'the title after a new start');
+  });
+});
+
+test('the usage text and the manual speak of the page', async () => {
+  await withBrowser(async session => {
+    for (const [words, wanted] of [
+      ['HELP', ['Up to Six words of the page\'s address (words=...) can be used.',
+        'Example:  index.html?words=go+038+NoDisk+Quix']],
+      ['VIEW', ['  10. The words of the page\'s address']]]) {
+      const page = await openPage(session, 'index.html?words=' + words);
+      const shown = await waitForCanvas(page, c => c.width === 640 &&
+        textRows(c).some(row => row.includes(wanted[0])), words);
+      const rows = textRows(shown);
+      for (const line of wanted) assert.ok(rows.includes(line), `${words}: ${line}`);
+      assert.ok(!rows.some(row => /Linux|window|C:\\/.test(row)), rows.join('\n'));
+      await page.close();
+    }
   });
 });
 
@@ -239,6 +257,14 @@ test('a session played in the page and recorded replays natively to its picture 
       const canvas = await canvasIndices(page);
       const native = nativeReplay(log);
       assert.equal(native.status, 0, native.output);
+      // The last picture, the notice on the text screen, but for the line that says where
+      // the game runs.
+      const pageRows = textRows(canvas);
+      const nativeRows = textRows({ width: 640, rgb: native.rgb });
+      assert.equal(pageRows[8], '              Gin rummy in a web browser, written by its developers.');
+      assert.equal(nativeRows[8], '              Gin rummy for Linux, written by its developers.');
+      const rowBytes = 640 * 8 * 3;
+      for (const rgb of [native.rgb, canvas.rgb]) rgb.fill(0, 8 * rowBytes, 9 * rowBytes);
       assert.equal(Buffer.compare(Buffer.from(native.rgb), Buffer.from(canvas.rgb)), 0,
         'the last picture, the notice on the text screen');
       assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
