@@ -360,10 +360,12 @@ void WebDisplay::fingerMoved(const EmscriptenTouchPoint& point) {
   if (touch_.state == TouchGesture::left) queueMove(point);
 }
 
-// When the last finger lifts: a tap clicks, a held button is released.
+// When the last finger lifts: a tap clicks, a held button is released. (A press that
+// lasted long enough is the hint's even when no poll came meanwhile.)
 void WebDisplay::fingerUp(bool cancelled) {
   if (touch_.fingers > 0) --touch_.fingers;
   if (touch_.fingers > 0) return;
+  if (!cancelled) checkLongPress();
   switch (touch_.state) {
     case TouchGesture::pending:
       if (!cancelled) {
