@@ -5,6 +5,8 @@
 #   ./dev.sh quick [FILTER]   build with g++ and run the unit tests only (gtest filter)
 #   ./dev.sh snapshots [DIR]  write the test card, the table, the ends of hands and the screens as PNGs
 #   ./dev.sh bench            build and run the benchmarks
+#   ./dev.sh bench strength [HANDS [WORKERS [POLICY...]]]
+#                             play the computer policies against each other (a bench)
 #   ./dev.sh package          build the Debian package and check it with lintian
 #   ./dev.sh web [serve [PORT]]  build the game for a browser into build-web/site (and serve it)
 set -euo pipefail
@@ -197,6 +199,12 @@ case "${1:-}" in
     ls "$out"
     ;;
   bench)
+    if [ "${2:-}" = strength ]; then
+      install_missing
+      build build-bench -DCMAKE_BUILD_TYPE=Release --target cardomat_strength_bench
+      shift 2
+      exec ./build-bench/cardomat_strength_bench "$@"
+    fi
     install_missing $(web_packages)
     build build-bench -DCMAKE_BUILD_TYPE=Release
     build_web

@@ -654,11 +654,30 @@ const FitHint fitHints[] = {
     {'D', 3, -1, true, 3, 2},
     // The tail of Q reaches out of its bowl by more than a pixel.
     {'Q', 0, 1, false, 11, 10},
-    {'Q', 3, 1, false, 5, 4},
+    {'Q', 0, 1, false, 5, 6},
+    {'Q', 3, 1, false, 5, 3},
+    {'Q', 3, 1, false, 11, 7},
+    // The bowl of P comes down a row lower than the bowl of R.
+    {'P', 0, 1, false, -1, 6},
+    // The shoulder of h sits a row below the x-height, clear of the top of n.
+    {'h', 0, 1, false, hersheyXHeight, 5},
+    {'h', 1, 1, false, hersheyXHeight, 6},
+    {'h', 2, 1, false, hersheyXHeight, 7},
+    {'h', 3, 1, false, hersheyXHeight, 4},
+    // Three quarters high: the loop of 6 starts a row below the waist of 8,
+    // and the bowl of 5 a row below the middle of S.
+    {'6', 3, 0, false, -4, 4},
+    {'5', 3, 0, false, -3, 4},
+    {'5', 3, 0, false, -5, 4},
 };
 
+// A knot where the map already has one moves it.
 void addKnot(Knots& knots, double from, double to) {
   auto at = std::lower_bound(knots.from.begin(), knots.from.end(), from);
+  if (at != knots.from.end() && std::abs(*at - from) < 1e-9) {
+    knots.to[static_cast<size_t>(at - knots.from.begin())] = to;
+    return;
+  }
   knots.to.insert(knots.to.begin() + (at - knots.from.begin()), to);
   knots.from.insert(at, from);
 }

@@ -26,6 +26,13 @@ void resetHandState() {
   playToGin = false;
   hintMode = false;
   returnToTitle = false;
+  playerTakes = computerTakes = PileTakes{};
+}
+
+void notePileTake(PileTakes& takes, const Card& card) {
+  if (takes.count < int(takes.cards.size()))
+    takes.cards[std::size_t(takes.count++)] = Card{card.rank, card.suit, 0};
+  takes.lastTakeTurn = computerTurns;
 }
 
 void resetMatchState() {

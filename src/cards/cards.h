@@ -50,6 +50,13 @@ bool holds(const Hand& hand, int slot, int suit, int rank);
 // Deadwood value of a card: its rank, 10 for the court cards, 0 for an empty slot.
 int cardPoints(int rank);
 
+// The cards one side took from the pile in this hand, in order, which the other side saw.
+struct PileTakes {
+  std::array<Card, 32> cards{};
+  int count = 0;
+  int lastTakeTurn = -1;  // computerTurns at the last take
+};
+
 // Per-hand state: as resetHandState leaves it before every deal (the stock's own
 // flags: newDeck).
 inline Hand playerHand;
@@ -67,8 +74,12 @@ inline bool playToGin = false;  // the player chose PLAY TO GIN in this hand
 // begins.
 inline bool hintMode = false;
 inline bool returnToTitle = false;  // the hand (or the match) is over: ends the turn loop
+inline PileTakes playerTakes;
+inline PileTakes computerTakes;
 
 void resetHandState();
+// Notes the card as taken from the pile on the computer's current turn count.
+void notePileTake(PileTakes& takes, const Card& card);
 
 // Per-match state: as resetMatchState leaves it when a match begins.
 inline int playerScore = 0;

@@ -1,5 +1,5 @@
 // The page's display in the browser build: the 320x200 picture in the canvas #screen
-// (the text screen's 640x200 once graphics is closed),
+// (the text screen's 640x200 once graphics is closed), which the page scales into #view,
 // the game's pointer on the canvas #pointer over it (640x200, a mask bit half a screen
 // pixel wide), and the page's keys, mouse buttons and touches, by emscripten's HTML5
 // API, into the key buffer and the mouse driver as the window's events go there.
@@ -52,6 +52,7 @@ EM_JS(void, showScreen, (const uint8_t* rgba, int width, int height), {
   }
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
   canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width), 0, 0);
+  if (Module['pictureShown']) Module['pictureShown']();
 });
 
 EM_JS(void, showPointerImage, (const uint8_t* rgba, int left, int top, bool shown), {

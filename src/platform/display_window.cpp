@@ -48,6 +48,13 @@ bool startVideo() {
   return true;
 }
 
+// CARDOMAT_SCALE=nearest scales the picture by nearest-neighbour alone; any other
+// value, or none, sharp bilinear.
+bool nearestScaling() {
+  const char* scale = std::getenv("CARDOMAT_SCALE");
+  return scale != nullptr && std::strcmp(scale, "nearest") == 0;
+}
+
 SDL_Rect sdlRect(const PictureBox& box) { return {box.x, box.y, box.w, box.h}; }
 
 int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
@@ -99,6 +106,8 @@ class WindowDisplay : public Display {
   void handleWindowEvent(const SDL_WindowEvent& window);
   void movePointer(int windowX, int windowY);
   bool arrowShown() const;
+  void focusGained();
+  void followJump();
   void setButton(Uint8 sdlButton, bool down);
   Uint32 waitTimeout() const;
   void toggleFullscreen();
@@ -118,12 +127,16 @@ class WindowDisplay : public Display {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 640x200, nearest
   SDL_Texture* scaled_ = nullptr;   // a whole multiple of the picture, linear
+  bool nearestOnly_ = false;        // CARDOMAT_SCALE=nearest
   int scaledWidth_ = 0, scaledHeight_ = 0;
   SDL_PixelFormat* format_ = nullptr;
   bool takesInput_ = true;
   PointerQueue pointer_;
-  bool pointerInside_ = false;  // the player's pointer is over the window
-  Uint32 lastInput_ = 0;        // when the player's last event came
+  bool pointerInside_ = false;    // the player's pointer is over the window
+  SDL_Point jump_ = {};           // the program's last jump, in driver units
+  bool jumpPending_ = false;      // made without the focus, not yet followed
+  SDL_Point pointerAtJump_ = {};  // then, on the screen
+  Uint32 lastInput_ = 0;          // when the player's last event came
   ShownPicture shown_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
   Uint32 lastPresent_ = 0;
@@ -152,6 +165,7 @@ bool WindowDisplay::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, minimumWidth, minimumHeight);
+  nearestOnly_ = nearestScaling();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !createTextures()) {
@@ -265,6 +279,7 @@ void WindowDisplay::handle(const SDL_Event& event) {
 void WindowDisplay::handleWindowEvent(const SDL_WindowEvent& window) {
   switch (window.event) {
     case SDL_WINDOWEVENT_CLOSE: endProgram(0);
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focusGained(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // The release may happen elsewhere; a button must not stay down.
       if (takesInput_) pointer_.drop();
@@ -332,19 +347,42 @@ bool WindowDisplay::arrowShown() const {
 
 // The player's pointer follows the program's jump while the window has the
 // focus and the pointer, so that the arrow and the mouse agree and the next move
-// goes on from the jump. Moves that came before the jump are void.
+// goes on from the jump. Moves that came before the jump are void. A jump
+// without the focus waits for it: the pointer follows when the focus comes, if
+// it is over the window and has not moved since the jump.
 void WindowDisplay::pointerJumped(int x, int y) {
   if (window_ == nullptr || !takesInput_) return;
   pointer_.dropMoves();
-  if (SDL_GetKeyboardFocus() != window_ || SDL_GetMouseFocus() != window_) return;
-  SDL_PumpEvents();
+  SDL_PumpEvents();  // the focus as it is now
   SDL_FlushEvent(SDL_MOUSEMOTION);
+  jump_ = {x, y};
+  if (SDL_GetKeyboardFocus() == window_) {
+    jumpPending_ = false;
+    if (SDL_GetMouseFocus() == window_) followJump();
+    return;
+  }
+  jumpPending_ = true;
+  pointerAtJump_ = pointerOnScreen(window_);
+}
+
+void WindowDisplay::focusGained() {
+  if (!jumpPending_) return;
+  jumpPending_ = false;
+  const SDL_Point now = pointerOnScreen(window_);
+  SDL_Rect area{};
+  SDL_GetWindowPosition(window_, &area.x, &area.y);
+  SDL_GetWindowSize(window_, &area.w, &area.h);
+  if (now.x != pointerAtJump_.x || now.y != pointerAtJump_.y) return;  // the player moved it
+  if (SDL_PointInRect(&now, &area) == SDL_TRUE) followJump();
+}
+
+void WindowDisplay::followJump() {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const PictureBox box = letterbox(width, height);
   // The middle of the unit's window pixels, which movePointer maps back to the unit.
-  SDL_WarpMouseInWindow(window_, box.x + (2 * x + 1) * box.w / (2 * pictureWidth),
-                        box.y + (2 * y + 1) * box.h / (2 * pictureHeight));
+  SDL_WarpMouseInWindow(window_, box.x + (2 * jump_.x + 1) * box.w / (2 * pictureWidth),
+                        box.y + (2 * jump_.y + 1) * box.h / (2 * pictureHeight));
 }
 
 void WindowDisplay::setButton(Uint8 sdlButton, bool down) {
@@ -494,22 +532,23 @@ void WindowDisplay::drawPointer(uint32_t* pixels, int stride, const Uint32 (&col
   }
 }
 
-// Whole-factor nearest-neighbour scaling to at least the window's picture
-// size, then linear scaling down to it: every row keeps the same thickness.
+// Sharp bilinear: nearest-neighbour scaling by the largest whole factor that
+// fits the window's picture box, then linear scaling up to it, so that every
+// row comes out equally high but for a blended pixel at its edges. With
+// nearestOnly_ the picture goes to the box by nearest-neighbour alone.
 void WindowDisplay::scaleToWindow() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   SDL_Rect box = sdlRect(letterbox(width, height));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RendererInfo info;
-  bool targets = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+  bool targets = !nearestOnly_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                  (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && box.w > 0 && box.h > 0;
   if (targets) {
     int maxWidth = info.max_texture_width > 0 ? info.max_texture_width : 4096;
     int maxHeight = info.max_texture_height > 0 ? info.max_texture_height : 4096;
-    int factorX = std::clamp(ceilDiv(box.w, pictureWidth), 1, std::max(1, maxWidth / pictureWidth));
-    int factorY =
-        std::clamp(ceilDiv(box.h, pictureHeight), 1, std::max(1, maxHeight / pictureHeight));
+    int factorX = std::clamp(box.w / pictureWidth, 1, std::max(1, maxWidth / pictureWidth));
+    int factorY = std::clamp(box.h / pictureHeight, 1, std::max(1, maxHeight / pictureHeight));
     int wantWidth = pictureWidth * factorX, wantHeight = pictureHeight * factorY;
     if (scaled_ == nullptr || scaledWidth_ != wantWidth || scaledHeight_ != wantHeight) {
       if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "platform/display.h"
@@ -248,23 +248,29 @@ void applyInput(const LogEntry& entry) {
   }
 }
 
+// Opened without blocking, so that a FIFO or a device never holds the start; only a
+// regular file is read.
 std::string fileContents(const char* path, std::string& error) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st {};
-  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = "is a directory";
-    return "";
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (fd < 0 || fstat(fd, &st) != 0) {
     error = "cannot be read";
-    return "";
+  } else if (S_ISDIR(st.st_mode)) {
+    error = "is a directory";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "is not a regular file";
   }
   std::string bytes;
   char block[65536];
-  while (bytes.size() <= maxLogBytes && in.read(block, sizeof block).gcount() > 0) {
-    bytes.append(block, std::size_t(in.gcount()));
+  while (error.empty() && bytes.size() <= maxLogBytes) {
+    const ssize_t n = read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = "cannot be read";
+    if (n <= 0) break;
+    bytes.append(block, std::size_t(n));
   }
-  if (bytes.size() > maxLogBytes)
+  if (fd >= 0) close(fd);
+  if (error.empty() && bytes.size() > maxLogBytes)
     error = "is larger than " + std::to_string(maxLogBytes >> 20) + " MiB";
   return bytes;
 }
@@ -295,10 +301,80 @@ bool startReplay(const char* path, std::string& error) {
   return true;
 }
 
-bool startRecording(const char* path, std::string& error) {
-  sessionFile = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// More than the longest header a session log can have.
+constexpr std::size_t headerBytesRead = 512 * 1024;
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path's last name is one of the names, in any case, as DOS names are.
+bool namedAs(const std::string& path, const std::vector<std::string>& names) {
+  const std::string name = baseName(path);
+  for (const std::string& kept : names) {
+    if (std::equal(name.begin(), name.end(), kept.begin(), kept.end(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(b));
+        })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// An empty file, or one whose header is a session log's.
+bool replaceable(int fd, off_t size) {
+  if (size == 0) return true;
+  std::string bytes(std::min<std::size_t>(std::size_t(size), headerBytesRead), '\0');
+  const ssize_t n = pread(fd, bytes.data(), bytes.size(), 0);
+  if (n <= 0) return false;
+  bytes.resize(std::size_t(n));
+  LogContents log;
+  std::string problem;
+  return readLog(bytes, log, problem) && log.header.kind == LogKind::session;
+}
+
+// The file a recording writes: a new one (never through a link), or an existing regular file
+// that holds nothing or a session log, and neither by any name or link one of the game's
+// files. -1 with the reason otherwise.
+int openRecordingFile(const char* path, const std::vector<std::string>& gamesFiles,
+                      std::string& why) {
+  if (namedAs(path, gamesFiles)) {
+    why = ": it is a file of the game's";
+    return -1;
+  }
+  // Without blocking, so that a FIFO is refused instead of waiting for a reader.
+  int fd = open(path, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // never through a link
+    struct stat st {};
+    if (fd < 0 && errno == EEXIST && lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+      why = ": it is a link to no file";
+    return fd;
+  }
+  if (fd < 0) return fd;
+  struct stat st {};
+  char* target = realpath(path, nullptr);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = ": it is not a regular file";
+  } else if (target != nullptr && namedAs(target, gamesFiles)) {
+    why = ": it is a file of the game's";
+  } else if (!replaceable(fd, st.st_size)) {
+    why = ": it is not a session log, and only a session log is replaced";
+  }
+  std::free(target);
+  if (why.empty() && ftruncate(fd, 0) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+bool startRecording(const char* path, const std::vector<std::string>& gamesFiles,
+                    std::string& error) {
+  std::string why;
+  sessionFile = openRecordingFile(path, gamesFiles, why);
   if (sessionFile < 0) {
-    error = std::string("cannot write the log \"").append(path) + "\"";
+    error = std::string("cannot write the log \"").append(path) + "\"" + why;
     return false;
   }
   LogHeader header;
@@ -334,7 +410,8 @@ const char* setting(const char* name) {
 
 }  // namespace
 
-bool startSessionLogFromEnvironment(std::string& error, int& status) {
+bool startSessionLogFromEnvironment(const std::vector<std::string>& gamesFiles, std::string& error,
+                                    int& status) {
   const char* recordPath = setting("CARDOMAT_RECORD");
   const char* replayPath = setting("CARDOMAT_REPLAY");
   status = replayFailedStatus;
@@ -350,7 +427,7 @@ bool startSessionLogFromEnvironment(std::string& error, int& status) {
   if (replayPath != nullptr) return startReplay(replayPath, error);
   if (recordPath == nullptr) return true;
   status = recordFailedStatus;
-  return startRecording(recordPath, error);
+  return startRecording(recordPath, gamesFiles, error);
 }
 
 const LogHeader* replayedSession() { return session.active ? &session.header : nullptr; }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/input_log.h"
 
@@ -19,8 +20,10 @@ inline constexpr int recordFailedStatus = 73;
 
 // Reads CARDOMAT_RECORD and CARDOMAT_REPLAY before the program starts. False with a
 // message and the status to end with when a log cannot be made or read, belongs to
-// another build, or the two are asked for together or with a script.
-bool startSessionLogFromEnvironment(std::string& error, int& status);
+// another build, or the two are asked for together or with a script. A recording
+// replaces only an empty file or a session log, and never a file of gamesFiles' names.
+bool startSessionLogFromEnvironment(const std::vector<std::string>& gamesFiles, std::string& error,
+                                    int& status);
 // The header of the session being replayed (its command line, its mouse), or nullptr.
 const LogHeader* replayedSession();
 // A session is replayed: the display takes no input of the player's.

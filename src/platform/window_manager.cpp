@@ -31,6 +31,23 @@ bool windowManagerRunning(SDL_Window* window) {
   return found;
 }
 
+SDL_Point pointerOnScreen(SDL_Window* window) {
+  SDL_Point at{};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    SDL_GetGlobalMouseState(&at.x, &at.y);
+    return at;
+  }
+  ::Display* display = info.info.x11.display;
+  Window root = 0, child = 0;
+  int windowX = 0, windowY = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &at.x, &at.y, &windowX,
+                &windowY, &buttons);
+  return at;
+}
+
 namespace {
 
 // Xlib ends the program when this returns: it must end it itself. The program's

@@ -6,6 +6,7 @@
 #include "play/gin_settlement.h"
 #include "play/knock_decision.h"
 #include "play/knock_settlement.h"
+#include "play/pro_player.h"
 #include "play/take_or_draw.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
@@ -39,6 +40,10 @@ void computerTurn() {
   const int n = unmatchedCount(computerHand);
   if (n == 0) {
     ginSettlement(computerHand);
+    return;
+  }
+  if (proGame) {
+    if (proKnocks(proView(computerHand, false), computerHand)) knockSettlement(2);
     return;
   }
   if (n < 6 && knocking && computerKnocks(unmatchedPoints(computerHand))) knockSettlement(2);

@@ -5,6 +5,7 @@
 #include "cards/melds.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "play/pro_player.h"
 #include "play/unmatched.h"
 #include "settings/settings.h"
 #include "table/layout.h"
@@ -153,6 +154,13 @@ void markDiscardHint(int k) {
   showPointer();
 }
 
+// The pile card this side took on this turn, which it keeps; none after a draw.
+Card cardTakenThisTurn(bool players) {
+  if (players) return fromStock ? Card{} : drawnCard;
+  if (computerTakes.count == 0 || computerTakes.lastTakeTurn != computerTurns) return Card{};
+  return computerTakes.cards[std::size_t(computerTakes.count - 1)];
+}
+
 }  // namespace
 
 int chooseDiscard(Hand hand) {
@@ -164,7 +172,8 @@ int chooseDiscard(Hand hand) {
     copy[11].suit = drawnCard.suit;
   }
   arrangeHand(copy);
-  Card chosen = copy[choiceIn(copy, before)];
+  Card chosen = proGame ? proDiscard(proView(copy, players), cardTakenThisTurn(players))
+                        : copy[choiceIn(copy, before)];
   if (!sortByRank) {
     // Arranged again (ownerMark flips once more); the chosen card stays the same.
     hintMode = false;

@@ -34,8 +34,8 @@ std::string settingsPart() {
   std::string out;
   putText(out, playerName);
   for (int value : {scoreLimit, int(sortByRank), int(bigCards), int(oklahoma), int(easyGame),
-                    int(knocking), pointerShape, storedPointerShape, ginBonus, undercutBonus,
-                    int(noKeyboard), int(mousePresent)}) {
+                    int(proGame), int(knocking), pointerShape, storedPointerShape, ginBonus,
+                    undercutBonus, int(noKeyboard), int(mousePresent)}) {
     putSigned(out, value);
   }
   return out;

@@ -142,6 +142,7 @@ bool takeFromPile() {
   cardX = drawnCardPlace.x;
   drawCard(discardPile[discardCount].rank, discardPile[discardCount].suit);
   drawnCard = Card{discardPile[discardCount].rank, discardPile[discardCount].suit, 0};
+  notePileTake(playerTakes, drawnCard);
   --discardCount;
   fromStock = false;
   return discardPhase();

@@ -5,9 +5,11 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "play/pro_player.h"
 #include "play/unmatched.h"
 #include "screen/input.h"
 #include "screen/prompts.h"
+#include "settings/settings.h"
 #include "table/layout.h"
 
 namespace {
@@ -29,6 +31,7 @@ void markPickHint(int x) {
 }
 
 void takePileCard(const Hand& handCopy) {
+  notePileTake(computerTakes, discardPile[discardCount]);
   computerHand = handCopy;
   --discardCount;
   showTakeMessage();
@@ -78,9 +81,10 @@ void showTakeMessage() {
 void takeOrDraw(Hand hand) {
   const bool players = isPlayersHand(hand);
   const PickDecision decision = pickDecision(hand);
+  const bool take = proGame ? proTakesPile(proView(hand, players)) : decision.takePile;
   if (players) {
-    markPickHint(decision.takePile ? pilePlace.x : stockPlace.x);
-  } else if (decision.takePile) {
+    markPickHint(take ? pilePlace.x : stockPlace.x);
+  } else if (take) {
     takePileCard(decision.handCopy);
   } else {
     drawForComputer();

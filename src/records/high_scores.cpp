@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t entryLength = highScoreEntryLength;
 constexpr std::size_t listBytes = entryLength * highScoreEntries;
 
-std::string highScorePath(const std::string& savePath) { return savePath + "CARDOMAT.SCR"; }
+std::string highScorePath(const std::string& savePath) { return savePath + highScoreFileName; }
 
 // Two digits, with a space before a single one.
 std::string twoDigits(int value) { return numberField(value, 2); }
@@ -29,6 +29,33 @@ std::string fourDigits(int value) {
 std::string fittedEntry(std::string line) {
   line.resize(entryLength, ' ');
   return line;
+}
+
+// An old list as its conversion stores it: 20 entries, a filler for an empty or missing line.
+struct OldList {
+  int code = ioOk;  // the open's
+  std::vector<std::string> entries;
+  bool wellFormed = true;  // every line an entry or empty
+  bool wholeFileRead = false;
+  bool failed = false;
+  bool link = false;
+};
+
+OldList readOldList(const std::string& path) {
+  OldList old;
+  DosFile file;
+  if (old.code = openText(file, path); old.code != ioOk) return old;
+  limitReading(file, oldFormBytes);
+  for (int i = 0; i < highScoreEntries; ++i) {
+    const std::string line = readLine(file, 80);
+    old.wellFormed = old.wellFormed && (line.empty() || highScoreEntryWellFormed(line));
+    old.entries.push_back(line.empty() ? fillerEntry : fittedEntry(line));
+  }
+  old.wholeFileRead = endOfFile(file) && file.size <= oldFormBytes;
+  old.failed = file.failed;
+  old.link = file.link;
+  closeFile(file);
+  return old;
 }
 
 // False when the file cannot be created.
@@ -162,26 +189,19 @@ void updateHighScores() {
 void convertHighScores(const std::string& savePath) {
   const std::string path = highScorePath(savePath);
   lockFile(path);
-  DosFile file;
-  if (openText(file, path) == ioOk) {
-    limitReading(file, oldFormBytes);
-    std::vector<std::string> entries;
-    bool wellFormed = true;  // every line an entry or empty
-    for (int i = 0; i < highScoreEntries; ++i) {
-      const std::string line = readLine(file, 80);
-      wellFormed = wellFormed && (line.empty() || highScoreEntryWellFormed(line));
-      entries.push_back(line.empty() ? fillerEntry : fittedEntry(line));
-    }
-    const bool wholeFileRead = endOfFile(file) && file.size <= oldFormBytes;
-    const bool failed = file.failed;
-    const bool link = file.link;
-    closeFile(file);
-    // Behind a link only an old list of entries, and nothing after them, is the game's.
-    if (link && !(wellFormed && wholeFileRead)) {
-      notTheGamesFile(path);
-    } else if (!failed) {
-      writeList(path, entries);
-    }
+  const OldList old = readOldList(path);
+  // Behind a link only an old list of entries, and nothing after them, is the game's.
+  if (old.code == ioOk && old.link && !(old.wellFormed && old.wholeFileRead)) {
+    notTheGamesFile(path);
+  } else if (old.code == ioOk && !old.failed) {
+    writeList(path, old.entries);
   }
   unlockFile();
+}
+
+std::vector<std::string> oldHighScoreEntries(const std::string& savePath) {
+  const OldList old = readOldList(highScorePath(savePath));
+  if (old.code != ioOk || old.failed || (old.link && !(old.wellFormed && old.wholeFileRead)))
+    return {};
+  return old.entries;
 }

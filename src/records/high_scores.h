@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+inline const std::string highScoreFileName = "CARDOMAT.SCR";
+
 inline constexpr int highScoreEntryLength = 35;
 inline constexpr int highScoreEntries = 20;
 // An empty place: its year begins with "0", which no real entry has.
@@ -14,6 +16,9 @@ inline const std::string fillerEntry = "  0........   0  0 0FALSE00/00/0000";
 void updateHighScores();
 // Rewrites a file in the old unscrambled form in the scrambled form.
 void convertHighScores(const std::string& savePath);
+// The entries of a file in the old form as its conversion stores them; none when it
+// cannot be read or, behind a link, holds more than an old list.
+std::vector<std::string> oldHighScoreEntries(const std::string& savePath);
 
 // An entry's structure: 35 characters, digits or spaces in the number fields 1-3,
 // 12-20, 26-27 and 29-30, "TRUE " or "FALSE" at 21-25, "/" at 28 and 31 and digits at

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t listBytes = std::size_t(highScoreEntryLength) * highScoreEntries;
 
-std::string highScorePath() { return savePath + "CARDOMAT.SCR"; }
+std::string highScorePath() { return savePath + highScoreFileName; }
 
 // Characters first..last (1-based) of an entry.
 std::string characters(const std::string& entry, int first, int last) {
@@ -37,6 +37,9 @@ void convertOldForm() {
 std::vector<std::string> readEntries() {
   std::string bytes;
   if (readRecordBytes(highScorePath(), listBytes, bytes) != ioOk) return {};
+  // Still in the old form where it cannot be converted (a read-only directory).
+  if (highScoresOldForm(bytes.substr(0, std::size_t(highScoreEntryLength))))
+    return oldHighScoreEntries(savePath);
   return readHighScoreList(bytes).entries;
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-const std::string statisticsFileName = "CARDOMAT.STA";
-
 std::string recordName(const std::string& stored) { return unscrambleRecord(stored).substr(0, 8); }
 
 // Every record of the old form's lines is well-formed, and they are all the file holds.
@@ -23,35 +21,36 @@ bool oldFormIsTheGames(const std::vector<std::string>& lines, bool wholeFileRead
   return true;
 }
 
-// A file of unscrambled lines is rewritten scrambled, every record that can matter
-// kept: the first 20 lines that are not empty, from the first oldFormBytes of the file.
-// A scrambled record never passes the test: its bytes 12 and 16 are never both digits.
-// Behind a link only a file of well-formed lines is rewritten.
-void convertOldStatistics(const std::string& path) {
+// What an old-form file holds: every record that can matter, the first 20 lines that are
+// not empty from the first oldFormBytes of the file, each made a whole record (a line of
+// another length would shift every record after it). A scrambled record never passes for
+// the first line: its bytes 12 and 16 are never both digits.
+struct OldStatistics {
+  bool oldForm = false;
+  std::vector<std::string> records;
+  bool theGames = false;  // every line well-formed, and the whole file read
+  bool link = false;
+};
+
+OldStatistics readOldStatistics(const std::string& path) {
+  OldStatistics old;
   DosFile file;
-  if (openText(file, path) != ioOk) return;
+  if (openText(file, path) != ioOk) return old;
   limitReading(file, oldFormBytes);
   std::vector<std::string> lines{readLine(file, 80)};
-  const bool oldForm = statsRecordWellFormed(lines[0]);
-  while (oldForm && lines.size() < std::size_t(statsRecordsKept) && !endOfFile(file)) {
+  old.oldForm = statsRecordWellFormed(lines[0]);
+  while (old.oldForm && lines.size() < std::size_t(statsRecordsKept) && !endOfFile(file)) {
     std::string line = readLine(file, 80);
     if (!line.empty()) lines.push_back(line);
   }
   const bool wholeFileRead = endOfFile(file) && file.size <= oldFormBytes;
-  const bool link = file.link;
+  old.link = file.link;
   closeFile(file);
-  if (!oldForm) return;
-  if (link && !oldFormIsTheGames(lines, wholeFileRead)) {
-    notTheGamesFile(path);
-    return;
-  }
-  std::string bytes;
-  for (std::string& line : lines) {
-    // A line of another length would shift every record after it.
-    line.resize(std::size_t(statsRecordLength), ' ');
-    bytes += scrambleRecord(line);
-  }
-  writeRecordBytes(path, bytes);
+  if (!old.oldForm) return old;
+  old.theGames = oldFormIsTheGames(lines, wholeFileRead);
+  for (std::string& line : lines) line.resize(std::size_t(statsRecordLength), ' ');
+  old.records = std::move(lines);
+  return old;
 }
 
 // A file the game may rewrite: a whole number of records, so that no stray byte is
@@ -83,6 +82,19 @@ void writeStoredRecords(const std::string& path, const std::vector<std::string>&
   writeRecordBytes(path, bytes);
 }
 
+// The stored records of the file, an old-form file's as its conversion stores them, so that
+// they read the same where the file cannot be converted (a read-only save directory).
+// Behind a link only an old-form file of well-formed lines is the game's.
+int readStatistics(const std::string& path, std::vector<std::string>& stored, bool& oldForm) {
+  const OldStatistics old = readOldStatistics(path);
+  oldForm = old.oldForm;
+  if (!oldForm) return readStoredRecords(path, stored);
+  if (old.link && !old.theGames) return notTheGamesFile(path);
+  stored.clear();
+  for (const std::string& record : old.records) stored.push_back(scrambleRecord(record));
+  return ioOk;
+}
+
 // Index of the last stored record of the name, -1 when there is none.
 int lastRecordOf(const std::vector<std::string>& stored, const std::string& name8) {
   int found = -1;
@@ -110,7 +122,8 @@ void saveRecord(const std::string& path) {
                              gamesWon,      gamesLost,      handsPlayed};
   const std::string name8 = nameField(playerName);
   std::vector<std::string> old;
-  const int code = readStoredRecords(path, old);
+  bool oldForm = false;
+  const int code = readStatistics(path, old, oldForm);
   if (code != ioOk && !fileMissing(code)) return;  // a file that cannot be read stays
   // The saver's record first; every older record of the name goes, since the
   // load reads the last one.
@@ -126,9 +139,10 @@ void saveRecord(const std::string& path) {
 // A file that exists but cannot be read gives zeros, as under NODISK.
 void loadRecord(const std::string& path) {
   const StatsNumbers zeros;
-  convertOldStatistics(path);
   std::vector<std::string> stored;
-  const int code = readStoredRecords(path, stored);
+  bool oldForm = false;
+  const int code = readStatistics(path, stored, oldForm);
+  if (code == ioOk && oldForm) writeStoredRecords(path, stored);  // converted
   if (fileMissing(code)) {
     loadedStatsName = playerName;
     saveRecord(path);
@@ -221,15 +235,21 @@ void saveStatistics() {
 }
 
 void listStatistics() {
-  // The listing only reads: whatever the file holds is shown, a stray tail too.
-  std::string bytes;
-  if (readRecordBytes(statisticsFileName, std::size_t(statsRecordLength * statsRecordsKept),
-                      bytes) != ioOk) {
-    return;
+  // The listing only reads: whatever the file holds is shown, a stray tail too, and an
+  // old-form file's records as a load would convert them.
+  std::vector<std::string> records = readOldStatistics(statisticsFileName).records;
+  if (records.empty()) {
+    std::string bytes;
+    if (readRecordBytes(statisticsFileName, std::size_t(statsRecordLength * statsRecordsKept),
+                        bytes) != ioOk) {
+      return;
+    }
+    for (const std::string& stored : splitStatsRecords(bytes))
+      records.push_back(unscrambleRecord(stored));
   }
   writeLine();
-  for (const std::string& record : splitStatsRecords(bytes)) {
-    writeFileText(statsListingLine(unscrambleRecord(record)));
+  for (const std::string& record : records) {
+    writeFileText(statsListingLine(record));
     writeLine();
   }
   writeLine();

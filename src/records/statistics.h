@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+inline const std::string statisticsFileName = "CARDOMAT.STA";
+
 // The record in memory, for the name in loadedStatsName.
 inline int avgScoreWhole = 0;
 inline int avgScoreTenths = 0;  // 0..9

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string optionsPath() { return savePath + "CARDOMAT.CFG"; }
+std::string optionsPath() { return savePath + optionsFileName; }
 
 char flagChar(bool flag) { return flag ? 'T' : 'F'; }
 
@@ -98,6 +98,7 @@ void applyOptionsLine(const std::string& fileLine) {
   bigCards = line[12] == 'T';
   oklahoma = line[13] == 'T';
   easyGame = line[14] == 'T';
+  proGame = line[14] == 'P';  // a reader that knows only 'T' takes it for a normal game
   knocking = line[15] == 'T';
   ginBonus = line[17] == '5' ? 25 : 20;
   undercutBonus = line[18] == '5' ? 25 : 10;
@@ -113,7 +114,9 @@ std::string optionsLine() {
   std::string line = nameField(playerName);
   const std::string limit = std::to_string(std::clamp(scoreLimit, 0, 999));
   line += std::string(3 - limit.size(), '0') + limit;
-  for (bool flag : {sortByRank, bigCards, oklahoma, easyGame, knocking}) line += flagChar(flag);
+  for (bool flag : {sortByRank, bigCards, oklahoma}) line += flagChar(flag);
+  line += proGame ? 'P' : flagChar(easyGame);
+  line += flagChar(knocking);
   line += static_cast<char>('0' + (storedPointerShape != 0 ? storedPointerShape : pointerShape));
   line += ginBonus == 25 ? '5' : '0';
   line += undercutBonus == 25 ? '5' : '0';

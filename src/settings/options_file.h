@@ -3,6 +3,8 @@
 
 #include <string>
 
+inline const std::string optionsFileName = "CARDOMAT.CFG";
+
 // Reads the settings at start-up; a missing or malformed file is replaced by
 // a fresh one with the defaults. Under NODISK the defaults apply.
 void loadSettings();

@@ -103,6 +103,15 @@ int yesNoX(const ValuePlace& place, bool yes) { return yes ? place.x : place.noX
 
 std::string yesNo(bool yes) { return yes ? "YES" : "NO"; }
 
+std::string levelText() { return proGame ? "PRO" : yesNo(easyGame); }
+
+// NO, YES, PRO and round again.
+void nextLevel() {
+  const bool wasNo = !easyGame && !proGame;
+  proGame = easyGame;
+  easyGame = wasNo;
+}
+
 int shownPointerNumber() { return storedPointerShape != 0 ? storedPointerShape : pointerShape; }
 
 void drawValue(OptionField field) {
@@ -115,7 +124,7 @@ void drawValue(OptionField field) {
     case scoreLimitEntry: show(formatNumber(scoreLimit, 1), place.x); break;
     case oklahomaEntry: show(yesNo(oklahoma), yesNoX(place, oklahoma)); break;
     case bigCardsEntry: show(yesNo(bigCards), yesNoX(place, bigCards)); break;
-    case easyGameEntry: show(yesNo(easyGame), yesNoX(place, easyGame)); break;
+    case easyGameEntry: show(levelText(), yesNoX(place, easyGame || proGame)); break;
     case knockingEntry: show(yesNo(knocking), yesNoX(place, knocking)); break;
     case pointerEntry: show(formatNumber(shownPointerNumber(), 1), place.x); break;
     case sortByEntry: show(sortByRank ? "RANK" : "SUIT", yesNoX(place, sortByRank)); break;
@@ -259,7 +268,7 @@ void performAction(OptionField field, bool up, bool down) {
     case scoreLimitEntry: changeScoreLimit(up, down); break;
     case oklahomaEntry: oklahoma = !oklahoma; break;
     case bigCardsEntry: bigCards = !bigCards; break;
-    case easyGameEntry: easyGame = !easyGame; break;
+    case easyGameEntry: nextLevel(); break;
     case knockingEntry: knocking = !knocking; break;
     case pointerEntry: nextPointerShape(); break;
     case sortByEntry: sortByRank = !sortByRank; break;

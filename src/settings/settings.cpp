@@ -5,6 +5,7 @@ void applyDefaultSettings() {
   oklahoma = false;
   bigCards = false;
   easyGame = false;
+  proGame = false;
   knocking = true;
   sortByRank = true;
   ginBonus = 25;

@@ -10,6 +10,7 @@ inline bool sortByRank = true;             // yes = "RANK", no = "SUIT"
 inline bool bigCards = false;              // shown, toggled and saved only
 inline bool oklahoma = false;
 inline bool easyGame = false;
+inline bool proGame = false;  // the PRO computer; never together with easyGame
 inline bool knocking = true;
 inline int pointerShape = 1;        // the shape in force, 0..7
 inline int storedPointerShape = 0;  // the file's pointer number while no mouse is present

@@ -7,12 +7,12 @@
 #include "platform/mouse.h"
 #include "platform/system.h"
 #include "screen/input.h"
+#include "settings/options_file.h"
 #include "settings/settings.h"
 
 namespace {
 
 constexpr int wordsRead = 6;
-const std::string optionsFileName = "CARDOMAT.CFG";
 const std::string currentDirectory = ".\\";
 
 // The character at 1-based position, or 0 past the end of the text.

@@ -14,6 +14,9 @@ const std::string prompt = "HIT ANY KEY TO CONTINUE VIEWING CRDMTCGA.DOC, OR HIT
 constexpr char escapeKey = 27;
 constexpr int longestLine = 255;
 constexpr int pageLines = 23;
+// The most of the file that is read, the manual many times over: a larger file reads as
+// ended there, so no page takes long to come, nor the window's close to be seen.
+constexpr unsigned long long longestDocumentation = 1ULL << 20;
 
 // Where cmake --install puts the file, beside the executable's bin folder.
 std::string installedDocumentationPath() {
@@ -23,9 +26,12 @@ std::string installedDocumentationPath() {
 }
 
 bool openDocumentation(DosFile& file) {
-  if (openText(file, documentationFileName) == ioOk) return true;
-  const std::string installed = installedDocumentationPath();
-  return !installed.empty() && openHostText(file, installed) == ioOk;
+  if (openText(file, documentationFileName) != ioOk) {
+    const std::string installed = installedDocumentationPath();
+    if (installed.empty() || openHostText(file, installed) != ioOk) return false;
+  }
+  limitReading(file, longestDocumentation);
+  return true;
 }
 
 // A key; a cursor or function key (0 and its scan code) counts as one.

@@ -1,6 +1,7 @@
 // Program entry: the start sequence, then the title screen until the player quits.
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "cards/cards.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/script.h"
 #include "platform/system.h"
 #include "play/match_log.h"
+#include "records/high_scores.h"
 #include "records/statistics.h"
 #include "settings/options_file.h"
 #include "settings/settings.h"
@@ -88,6 +90,11 @@ void runTestCardIfAsked() {
   endProgram(ok ? 0 : 1);
 }
 
+// The files the game keeps in a save directory, which a recording never replaces.
+std::vector<std::string> gamesFiles() {
+  return {optionsFileName, statisticsFileName, highScoreFileName, matchLogName, setAsideLogName};
+}
+
 void settleSettings() {
   settleSavePath();
   loadSettings();
@@ -108,7 +115,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   int logStatus = 0;
-  if (!startSessionLogFromEnvironment(scriptError, logStatus)) {
+  if (!startSessionLogFromEnvironment(gamesFiles(), scriptError, logStatus)) {
     std::cerr << "crdmtcga: " << scriptError << '\n';
     return logStatus;
   }

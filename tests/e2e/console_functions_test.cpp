@@ -123,6 +123,9 @@ TEST(DocumentationViewer, PagesOfTwentyThreeLinesRepeatTheLastLineOnTheNextPage)
       {"CR LF line ends, a line cut at 255 characters",
        "a\r\n" + std::string(300, 'b') + "\r\nc\r\n", "x",
        "a\n" + std::string(255, 'b') + "\nc\n\n" + prompt},
+      {"the file reads as ended after 1 MiB, in the middle of a line",
+       std::string((1u << 20) - 4, 'x') + "\r\nlast\r\nbeyond\r\n", "x",
+       std::string(255, 'x') + "\nla\n\n" + prompt},
   };
   for (const auto& c : cases) {
     Viewer viewer;
@@ -130,6 +133,17 @@ TEST(DocumentationViewer, PagesOfTwentyThreeLinesRepeatTheLastLineOnTheNextPage)
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_EQ(run.output, c.expected) << c.what;
   }
+}
+
+// 8 GiB of zeros without a line end, as a sparse file: the first page comes at once.
+TEST(DocumentationViewer, AHugeFileWithoutLineEndsShowsOnePageOfItsFirstMiB) {
+  Viewer viewer;
+  viewer.dir.write("CRDMTCGA.DOC", "");
+  std::filesystem::resize_file(viewer.dir.file("CRDMTCGA.DOC"), 8ULL << 30);
+  viewer.dir.write("keys", "x");
+  ProgramRun run = runProgramIn(viewer.dir.path(), headless, "VIEW", viewer.dir.file("keys"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, std::string(255, '\0') + "\n\n" + prompt);
 }
 
 TEST(DocumentationViewer, AnInstalledGameFindsItsManualBesideItsExecutable) {

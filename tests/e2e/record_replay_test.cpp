@@ -2,6 +2,7 @@
 // the same last picture, the same files and the same exit status; logs refused, cut at
 // every byte or damaged, which end cleanly and write nothing the session did not.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -187,6 +188,7 @@ TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   damagedHeader[12] ^= 0x40;
   dir.write("damaged.log", damagedHeader);
   std::filesystem::create_directory(dir.file("folder.log"));
+  ASSERT_EQ(mkfifo(dir.file("fifo.log").c_str(), 0600), 0);
   struct Refusal {
     const char* environment;
     const char* words;
@@ -196,6 +198,8 @@ TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   const Refusal refusals[] = {
       {"CARDOMAT_REPLAY=missing.log", "", 64, "cannot replay \"missing.log\": it cannot be read"},
       {"CARDOMAT_REPLAY=folder.log", "", 64, "it is a directory"},
+      {"CARDOMAT_REPLAY=fifo.log", "", 64, "cannot replay \"fifo.log\": it is not a regular file"},
+      {"CARDOMAT_REPLAY=/dev/zero", "", 64, "it is not a regular file"},
       {"CARDOMAT_REPLAY=damaged.log", "", 64, "its header is damaged or cut short"},
       {"CARDOMAT_REPLAY=script", "", 64, "it is no log of this game"},
       {"CARDOMAT_REPLAY=other.log", "", 64,
@@ -210,11 +214,77 @@ TEST_F(RecordReplay, ALogThatCannotBeReplayedIsRefusedBeforeTheGameStarts) {
   };
   for (const Refusal& r : refusals) {
     prepare("run");
-    const ProgramRun run =
-        runProgramIn(dir.path(), std::string("CARDOMAT_VIDEO=headless ") + r.environment, r.words);
+    // A refusal that waits instead ends by the timeout, with status 124.
+    const ProgramRun run = runProgramIn(
+        dir.path(), std::string("CARDOMAT_VIDEO=headless ") + r.environment + " timeout 20",
+        r.words);
     EXPECT_EQ(run.status, r.status) << r.environment;
     EXPECT_NE(run.output.find(r.says), std::string::npos) << r.environment << ": " << run.output;
     EXPECT_FALSE(dir.exists("CARDOMAT.CFG")) << r.environment << ": the game did not start";
+  }
+}
+
+// The game's files by any name, link or spelling, and every other file that holds something
+// but a session log, stay as they were; an empty file or a session log is replaced.
+TEST_F(RecordReplay, ARecordingReplacesNoFileButASessionLogOrAnEmptyOne) {
+  record("move 10 10\nkey D\n", 5, "GO");
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(dir.read("session.log"), log, problem)) << problem;
+  log.header.kind = LogKind::match;
+  const Files kept{{"CARDOMAT.STA", "QUIX      125  3   2   1   24"},
+                   {"CARDOMAT.CFG", onlyOneHand},
+                   {"notes.txt", "precious text"},
+                   {"match.log", logFile(log.header, log.entries)}};
+  std::filesystem::create_directory(dir.file("save"));
+  for (const auto& [name, bytes] : kept) dir.write("save/" + name, bytes);
+  std::filesystem::create_symlink("save/CARDOMAT.STA", dir.file("stats.link"));
+  std::filesystem::create_symlink("save", dir.file("save.link"));
+  std::filesystem::create_symlink("save/CARDOMAT.LOG", dir.file("log.link"));
+  ASSERT_EQ(mkfifo(dir.file("fifo.log").c_str(), 0600), 0);
+  struct Refusal {
+    const char* file;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {"save/CARDOMAT.STA", "it is a file of the game's"},
+      {"save/../save/cardomat.sta", "it is a file of the game's"},
+      {"save.link/CARDOMAT.CFG", "it is a file of the game's"},
+      {"stats.link", "it is a file of the game's"},
+      {"save/CARDOMAT.LOG", "it is a file of the game's"},
+      {"save/Cardomat.Old", "it is a file of the game's"},
+      {"log.link", "it is a link to no file"},
+      {"save/notes.txt", "it is not a session log, and only a session log is replaced"},
+      {"save/match.log", "it is not a session log"},
+      {"fifo.log", "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
+  };
+  dir.write("script", "key q\nwait 7\n");
+  for (const Refusal& r : refusals) {
+    // A recording that waits instead ends by the timeout, with status 124.
+    const ProgramRun run =
+        runProgramIn(dir.path(),
+                     "CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script") +
+                         " CARDOMAT_RECORD=" + r.file + " timeout 20",
+                     "NODISK");
+    EXPECT_EQ(run.status, recordFailedStatus) << r.file << ": " << run.output;
+    EXPECT_NE(run.output.find(std::string("cannot write the log \"") + r.file + "\": " + r.says),
+              std::string::npos)
+        << r.file << ": " << run.output;
+  }
+  EXPECT_EQ(filesIn(dir, "save"), kept);
+  EXPECT_FALSE(dir.exists("save/CARDOMAT.LOG"));
+
+  dir.write("empty.log", "");
+  for (const char* file : {"session.log", "empty.log"}) {
+    dir.write("script", "move 10 10\nkey D\n");
+    const ProgramRun run =
+        runProgramIn(dir.file("live"),
+                     "CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script") +
+                         " CARDOMAT_RECORD=" + dir.file(file),
+                     "GO");
+    EXPECT_EQ(run.status, scriptEndStatus) << file << ": " << run.output;
+    EXPECT_TRUE(readLog(dir.read(file), log, problem)) << file << ": " << problem;
   }
 }
 

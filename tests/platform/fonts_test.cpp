@@ -475,10 +475,12 @@ TEST_F(Fonts, SmallGlyphsAReaderCouldConfuseDifferByAClearMargin) {
   }
   const Case cases[] = {
       {digits, 4, 3},
-      {{"5S", "2Z", "1l", "1I", "lI", "il", "co", "ce", "eo", "sa", "ao",
-        "nu", "hb", "OQ", "OD", "QD", "PR", "EF", "MN", "UV", "UY", "VY"},
-       3,
-       3},
+      {{"2Z", "1I", "il", "nu", "OD", "QD", "EF", "MN", "UV", "UY", "VY"}, 3, 3},
+      // The words of the high scores and the title, and the capitals most alike.
+      {{"sz", "s8", "sa", "gq", "gy", "ae", "ao", "ac", "eo", "ec",
+        "oc", "lI", "l1", "hn", "hb", "rn", "OQ", "PR", "86", "5S"},
+       4,
+       4},
   };
   for (const ScreenSize& size : screenSizes) {
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "support/screen_check.h"
 #include "support/temp_dir.h"
 #include "table/layout.h"
+#include "test_files.h"
 
 namespace {
 
@@ -182,6 +183,16 @@ TEST_F(HighScoresScreen, OldPlainFileIsConvertedAndListed) {
   std::vector<std::string> converted = {quixEntry, fillerEntry, entryOf(3)};
   converted.resize(highScoreEntries, fillerEntry);
   EXPECT_EQ(dir.read("CARDOMAT.SCR"), storedList(converted));
+}
+
+TEST_F(HighScoresScreen, OldPlainFileThatCannotBeConvertedIsListedAsItsEntries) {
+  std::string plain;
+  for (const std::string& entry : {quixEntry, fillerEntry, entryOf(3)}) plain += entry + "\r\n";
+  writeList(plain);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  EXPECT_EQ(waitingScreen(), expectedScreen({{1, quixEntry}, {3, entryOf(3)}}, 44, 47));
+  EXPECT_EQ(dir.read("CARDOMAT.SCR"), plain);
 }
 
 TEST_F(HighScoresScreen, DamagedFileDrawsWhatItHoldsWithoutEndingTheProgram) {

@@ -465,6 +465,22 @@ TEST_F(StatisticsFile, ReadOnlySaveDirectoryKeepsTheOldFile) {
   expectLoaded({1, 0, 1, 0, 1, 3});
 }
 
+// An old-form file that cannot be converted is read as the conversion would have stored it.
+TEST_F(StatisticsFile, AnOldFormFileInAReadOnlySaveDirectoryIsReadAsItsRecords) {
+  const std::string anna = record("ANNA", 1, 0, 1, 0, 1, 3);
+  const std::string file = anna + "\r\n" + quixRecord + "\r\n";
+  writeFileBytes(sta, file);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  load("QUIX");
+  expectLoaded({12, 5, 3, 2, 1, 24});
+  EXPECT_EQ(loadedName, "QUIX");
+  save("QUIX", {13, 0, 4, 3, 1, 30});
+  load("ANNA");
+  expectLoaded({1, 0, 1, 0, 1, 3});
+  EXPECT_EQ(readFileBytes(sta), file);
+}
+
 // A file that exists but cannot be read is never replaced, whoever else's records it holds.
 TEST_F(StatisticsFile, FileThatCannotBeReadIsNeverReplaced) {
   const std::string file = storedFile({record("ANNA", 1, 0, 1, 0, 1, 3), quixRecord});
@@ -709,6 +725,30 @@ TEST_F(StatisticsListing, EmptyOrTruncatedFileListsWithoutCrashing) {
   const std::string listing = listingOf(storedFile({quixRecord}) + "\x01\x02\x03");
   EXPECT_EQ(listing.substr(0, quixListing.size() + 2), "\n" + quixListing + "\n");
   EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 4);
+}
+
+// An old-form file lists the records a load converts it to, and stays as it is.
+TEST_F(StatisticsListing, AnOldFormFileListsTheRecordsALoadReadsAndIsNotChanged) {
+  const std::string anna = "ANNA      10   1   0   1    3";
+  const std::string bob = record("BOB", 2, 0, 2, 0, 2, 18);
+  struct Case {
+    std::string file;
+    std::vector<std::string> records;  // as a load stores them
+  };
+  const Case cases[] = {
+      {quixRecord + "\r\n" + anna + "\r\n", {quixRecord, anna}},
+      {anna + "\n\n" + bob.substr(0, 28) + "\n" + quixRecord,
+       {anna, bob.substr(0, 28) + " ", quixRecord}},
+      {quixRecord + "\r\n" + bob + "77\r\n\x1a" + anna, {quixRecord, bob}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string converted = listingOf(storedFile(c.records));
+    EXPECT_EQ(listingOf(c.file), converted);
+    EXPECT_EQ(readFileBytes(dir.file("CARDOMAT.STA")), c.file);
+  }
+  EXPECT_EQ(listingOf(quixRecord + "\r\n" + anna + "\r\n"),
+            "\n" + quixListing + "\nANNA      10.0     1     0     1      3\n\n");
 }
 
 TEST_F(StatisticsListing, ReturnsWhenThereIsNoFile) {

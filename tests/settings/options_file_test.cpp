@@ -416,3 +416,46 @@ TEST_F(OptionsFile, GamesStartingAtOnceInADirectoryAndNamingItAllKeepIt) {
 }
 
 }  // namespace
+
+// The easy flag's place holds the level: T easy, P the PRO computer, anything else normal.
+TEST_F(OptionsFile, EasyFlagHoldsTheLevelAndSavesItBack) {
+  struct Case {
+    char flag;
+    bool easy, pro;
+  };
+  const Case cases[] = {{'T', true, false},
+                        {'P', false, true},
+                        {'F', false, false},
+                        {'p', false, false},
+                        {'t', false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    freshStart();
+    std::string line = "QUIX    250TFFFT355";
+    line[14] = c.flag;
+    writeFileBytes(cfg, line + "\r\n");
+    loadSettings();
+    EXPECT_EQ(easyGame, c.easy);
+    EXPECT_EQ(proGame, c.pro);
+    saveSettings();
+    std::string saved = line;
+    saved[14] = c.easy ? 'T' : c.pro ? 'P' : 'F';
+    EXPECT_EQ(readFileBytes(cfg), saved + "\r\n");
+  }
+}
+
+// Under NODISK, without a file and with a malformed one the game is a normal one.
+TEST_F(OptionsFile, ProLevelFallsBackToNormalWithoutAUsableFile) {
+  const char* const files[] = {nullptr, "QUIX    2x0TFFPT355\r\n", "QUIX    250TFFPT355\r\n"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    freshStart();
+    easyGame = false;
+    proGame = true;
+    if (files[i] != nullptr) writeFileBytes(cfg, files[i]);
+    noDisk = i == 2;
+    loadSettings();
+    EXPECT_FALSE(easyGame);
+    EXPECT_FALSE(proGame);
+  }
+}

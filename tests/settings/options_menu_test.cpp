@@ -407,3 +407,42 @@ TEST_F(OptionsMenu, DrawsHeadingHotLettersAndTheSignBesideTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The leftmost column lit in the highlight colour within the EASY GAME value's area.
+int firstValueColumn(const std::vector<uint8_t>& picture) {
+  for (int x = 281; x <= 314; ++x) {
+    if (colourCount(picture, x, 133, x, 149, highlightColour) > 0) return x;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(OptionsMenu, EasyGameCyclesNoYesProWithProWhereYesStands) {
+  struct Case {
+    const char* script;
+    bool easy, pro;
+  };
+  const Case cases[] = {
+      {"key e", true, false},
+      {"key e\nkey e", false, true},
+      {"key e\nkey e\nkey e", false, false},
+      {"click 595 141\nclick 595 141", false, true},
+  };
+  std::vector<std::vector<uint8_t>> values;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    freshStart();
+    EXPECT_FALSE(runMenu(c.script));
+    EXPECT_EQ(easyGame, c.easy);
+    EXPECT_EQ(proGame, c.pro);
+    const std::vector<uint8_t> changed = framebuffer();
+    EXPECT_EQ(changed, freshMenu());
+    values.push_back(changed);
+  }
+  EXPECT_EQ(firstValueColumn(values[1]), firstValueColumn(values[0]));  // PRO where YES stands
+  EXPECT_NE(firstValueColumn(values[2]), firstValueColumn(values[0]));  // NO further right
+  EXPECT_NE(values[1], values[0]);
+}

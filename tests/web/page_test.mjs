@@ -80,6 +80,34 @@ test('the usage text and the manual speak of the page', async () => {
   });
 });
 
+// The page's picture and kept files are the native run's.
+async function expectNativePicture(page, native) {
+  const canvas = await canvasIndices(page);
+  assert.equal(differingPixels(canvas.indices, native.indices), 0);
+  const kept = await keptFiles(page);
+  assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
+  for (const name of Object.keys(native.files)) {
+    assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
+  }
+}
+
+// The script in the page, with the words, seed and date of the native runs (ANNA, 7,
+// 7 March 1994), to the script's end; `check` then looks at the page.
+async function runScriptInPage(script, name, check) {
+  const scripts = tempDir('scripts');
+  fs.writeFileSync(path.join(scripts, name), script);
+  try {
+    await withBrowser(async session => {
+      const page = await openPage(session,
+        `index.html?words=ANNA&script=${name}&seed=7&date=1994-03-07`);
+      assert.equal(await waitForExit(page), 86);
+      await check(page);
+    }, [scripts]);
+  } finally {
+    fs.rmSync(scripts, { recursive: true, force: true });
+  }
+}
+
 // The options saved with big cards, then a hand: a deal, a stock draw, the drawn card
 // thrown away, and the computer's turn.
 const handScript = `key o
@@ -103,25 +131,30 @@ test('a scripted hand ends in the native program\'s picture and files', async ()
   assert.equal(native.status, 86);
   // The hand cut off by the script's end leaves its log.
   assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.LOG', 'CARDOMAT.STA']);
-  const scripts = tempDir('scripts');
-  fs.writeFileSync(path.join(scripts, 'hand.txt'), handScript);
-  try {
-    await withBrowser(async session => {
-      const page = await openPage(session,
-        'index.html?words=ANNA&script=hand.txt&seed=7&date=1994-03-07');
-      assert.equal(await waitForExit(page), 86);
-      const canvas = await canvasIndices(page);
-      assert.equal(canvas.width, 320);
-      assert.equal(differingPixels(canvas.indices, native.indices), 0);
-      const kept = await keptFiles(page);
-      assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
-      for (const name of Object.keys(native.files)) {
-        assert.equal(kept[name].toString("latin1"), native.files[name].toString("latin1"), name);
-      }
-    }, [scripts]);
-  } finally {
-    fs.rmSync(scripts, { recursive: true, force: true });
-  }
+  await runScriptInPage(handScript, 'hand.txt', async page => {
+    const canvas = await canvasIndices(page);
+    assert.equal(canvas.width, 320);
+    await expectNativePicture(page, native);
+  });
+});
+
+// PRO chosen and saved in the options menu, then a whole match in which the player only
+// draws and throws the drawn card away; the script ends at PLAY AGAIN ?.
+const proMatchScript = 'key o\nwait 1\nkey e\nkey e\nkey s\nwait 1\nkey m\nwait 1\nkey b\nwait 2\n' +
+  'key d\nmove 10 10\n'.repeat(400);
+
+test('a whole match against PRO ends in the native program\'s picture and files', async () => {
+  const native = nativeRun(proMatchScript, { words: ['ANNA'], seed: '7', date: '1994-03-07' });
+  assert.equal(native.status, 86);
+  // The match is over: its log has gone, the statistics count it, the options keep PRO.
+  assert.deepEqual(Object.keys(native.files).sort(), ['CARDOMAT.CFG', 'CARDOMAT.STA']);
+  assert.equal(native.files['CARDOMAT.CFG'].toString('latin1'), 'PLAYER  100TFFPT155\r\n');
+  await runScriptInPage(proMatchScript, 'pro.txt', async page => {
+    await expectNativePicture(page, native);
+    if (process.env.CARDOMAT_SHOTS) {
+      await page.screenshot({ path: path.join(process.env.CARDOMAT_SHOTS, 'pro_match_page.png') });
+    }
+  });
 });
 
 test('a session recorded by the native program replays in the page to its picture and files',
@@ -134,13 +167,7 @@ test('a session recorded by the native program replays in the page to its pictur
       await withBrowser(async session => {
         const page = await openPage(session, 'index.html?replay=hand.log');
         assert.equal(await waitForExit(page), 86);
-        const canvas = await canvasIndices(page);
-        assert.equal(differingPixels(canvas.indices, native.indices), 0);
-        const kept = await keptFiles(page);
-        assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
-        for (const name of Object.keys(native.files)) {
-          assert.equal(kept[name].toString('latin1'), native.files[name].toString('latin1'), name);
-        }
+        await expectNativePicture(page, native);
       }, [logs]);
     } finally {
       fs.rmSync(logs, { recursive: true, force: true });
@@ -370,5 +397,58 @@ test('a tap is a left click at its place', async () => {
       assert.ok(Date.now() < end, 'seen: ' + page.printed.slice(-10).join(' | '));
       await new Promise(resolve => setTimeout(resolve, 100));
     }
+  });
+});
+
+// #view as the page shows it: its size, and whether each of its pixels is the #screen
+// pixel under it enlarged by its whole factors.
+async function viewOfScreen(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const view = document.getElementById('view');
+    const source = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    const shown = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+    const factorX = view.width / screen.width, factorY = view.height / screen.height;
+    let differing = 0;
+    for (let y = 0; y < view.height; ++y) {
+      for (let x = 0; x < view.width; ++x) {
+        const from = (Math.floor(y / factorY) * screen.width + Math.floor(x / factorX)) * 4;
+        const to = (y * view.width + x) * 4;
+        for (let c = 0; c < 3; ++c) differing += shown[to + c] !== source[from + c] ? 1 : 0;
+      }
+    }
+    return {
+      width: view.width, height: view.height, differing,
+      smooth: getComputedStyle(view).imageRendering === 'auto',
+      screenShown: getComputedStyle(screen).opacity === '1',
+    };
+  });
+}
+
+test('the picture is enlarged by the largest whole factors that fit, then smoothly', async () => {
+  await withBrowser(async session => {
+    const page = await openPage(session);
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title');
+    // A 960x720 box: three times across and down, 960x600, then 1.2 times down.
+    let view = await viewOfScreen(page);
+    assert.deepEqual(view, { width: 960, height: 600, differing: 0, smooth: true,
+      screenShown: false });
+    // A 1000x750 box: still three times; 1280x960: four times, no smoothing left to do.
+    for (const [width, height, factor] of [[1000, 750, 3], [1280, 960, 4]]) {
+      await page.setViewport({ width, height });
+      const end = Date.now() + patience;
+      do {
+        view = await viewOfScreen(page);
+      } while (view.width !== 320 * factor && Date.now() < end);
+      assert.deepEqual(view, { width: 320 * factor, height: 200 * factor, differing: 0,
+        smooth: true, screenShown: false }, `${width}x${height}`);
+    }
+  });
+  await withBrowser(async session => {
+    const page = await openPage(session, 'index.html?scale=nearest');
+    await waitForState(page, 'running');
+    await waitForCanvas(page, titleShown, 'the title, scale=nearest');
+    assert.equal((await viewOfScreen(page)).screenShown, true);
   });
 });

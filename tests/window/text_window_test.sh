@@ -143,6 +143,17 @@ await_end 3 || give_up "Escape did not end VIEW"
 expect_nothing_written "VIEW in the window"
 rm "$work/CRDMTCGA.DOC"
 
+# A manual of 1 GiB without a line end (a sparse file) is read no further than its first
+# MiB: the window's close, as soon as the window is there, ends VIEW at once.
+truncate -s 1G "$work/CRDMTCGA.DOC"
+start_game VIEW
+start=$(now_ms)
+"$xwindow" close "$wid" || fail "could not ask VIEW's window to close"
+await_end 3 || give_up "closing the window did not end VIEW of a huge manual"
+echo "VIEW of a 1 GiB manual ended $(($(now_ms) - start)) ms after the window's close"
+[ $status -eq 0 ] || fail "closing the window ended VIEW with status $status"
+rm "$work/CRDMTCGA.DOC"
+
 # --- The usage text and LIST stay until a key, a click or the window's close ----------
 
 start_game HELP

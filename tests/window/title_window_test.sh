@@ -47,22 +47,6 @@ await_end 10 || give_up "the game still runs after QUIT"
 # The screens put the mouse where they put the arrow: the options menu on MAIN MENU,
 # the title on BEGIN GAME. A move of a pixel goes on from there, and a click there
 # begins the game.
-window_at() { xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
-# Waits until the mouse lies in the window's box X1 Y1 X2 Y2.
-#   expect_mouse_in X1 Y1 X2 Y2 WHAT
-expect_mouse_in() {
-  local tries=0 x y wx wy
-  read -r wx wy <<<"$(window_at)"
-  while [ $tries -lt 30 ]; do
-    read -r x y <<<"$(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')"
-    x=$((x - wx))
-    y=$((y - wy))
-    [ $x -ge "$1" ] && [ $x -le "$3" ] && [ $y -ge "$2" ] && [ $y -le "$4" ] && return 0
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  fail "$5: the mouse is at $x,$y in the window"
-}
 cd "$work" && "$game" NODISK </dev/null >"$work/out" 2>&1 &
 pid=$!
 wid=$("$xwindow" await 'Cardomat CGA' 397 680 "$magenta" 10000) || give_up "no title in a window"

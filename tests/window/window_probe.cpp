@@ -3,13 +3,16 @@
 // so that a screenshot shows where the screen landed.
 //
 //   window_probe [seconds]    ends by itself after seconds (default 60) with status 3;
-//                             the key j puts the pointer at (400, 150)
+//                             the key j puts the pointer at (400, 150), the key J a
+//                             second later
 //   window_probe timed N      runs N timed messages of two clock seconds, as the screens
 //                             count them, and prints how late each ended after its second
 //   window_probe checks N MS  polls as a screen does with N choices on a slow machine: one
 //                             read of the position, then N reads of the buttons MS apart,
 //                             the last choice's; prints "chosen X Y" when that last read
 //                             sees a press, and "released" when its release comes
+//   window_probe rows [seconds] shows rows of white and black by turns, no pointer, for
+//                             seconds (default 60); ends with status 3
 #include <time.h>
 
 #include <chrono>
@@ -31,6 +34,12 @@ void drawQuadrants() {
   bar(0, 100, 159, 199);
   setfillstyle(1, 2);
   bar(160, 100, 319, 199);
+}
+
+// Even rows white, odd rows black: each row of the picture stands out in the window.
+void drawRows() {
+  setcolor(3);
+  for (int y = 0; y < 200; y += 2) line(0, y, 319, y);
 }
 
 void reportPointer(int& lastX, int& lastY, int& lastButtons) {
@@ -84,13 +93,22 @@ void pollChecks(int checks, int ms) {
 int main(int argc, char** argv) {
   const bool timed = argc > 2 && std::string(argv[1]) == "timed";
   const bool checks = argc > 3 && std::string(argv[1]) == "checks";
-  int seconds = argc > 1 && !timed && !checks ? std::atoi(argv[1]) : 60;
+  const bool rows = argc > 1 && std::string(argv[1]) == "rows";
+  int seconds = argc > 1 && !timed && !checks && !rows ? std::atoi(argv[1]) : 60;
+  if (rows && argc > 2) seconds = std::atoi(argv[2]);
   registerbgidriver(cgaDriver);
   int driver = DETECT, mode = 0;
   initgraph(driver, mode, "");
   if (int result = graphresult(); result != grOk) {
     std::cout << "no window: " << grapherrormsg(result) << std::endl;
     return 2;
+  }
+  if (rows) {
+    drawRows();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end && !keypressed()) delay(10);
+    closegraph();
+    return 3;
   }
   startMouseModule();
   selectPointerShape(1);
@@ -113,12 +131,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  auto jumpAt = end;
   while (std::chrono::steady_clock::now() < end) {
     reportPointer(lastX, lastY, lastButtons);
+    if (std::chrono::steady_clock::now() >= jumpAt) {
+      setPointerPosition(400, 150);
+      jumpAt = end;
+    }
     if (!keypressed()) continue;
     const char key = readkey();
     std::cout << "key " << int(static_cast<unsigned char>(key)) << std::endl;
     if (key == 'j') setPointerPosition(400, 150);  // as the screens put the pointer on an entry
+    if (key == 'J') jumpAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   }
   std::cout << "timeout" << std::endl;
   closegraph();

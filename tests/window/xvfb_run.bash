@@ -178,3 +178,34 @@ expect_colour() {
   done
   fail "$what: colour at $x,$y is $got, expected $want"
 }
+
+# Starts openbox as a helper of the run and waits until it looks after windows (needs
+# $xwindow); its output goes to $work/wm.
+start_openbox() {
+  local _
+  openbox >"$work/wm" 2>&1 &
+  helpers="$helpers $!"
+  for _ in $(seq 50); do
+    "$xwindow" wm && return 0
+    sleep 0.1
+  done
+}
+
+# Where the mouse lies on the screen, "X Y".
+mouse_at() { xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p'; }
+
+# Waits until the mouse lies in the box X1 Y1 X2 Y2 of the window $wid (needs $xwindow).
+#   expect_mouse_in X1 Y1 X2 Y2 WHAT
+expect_mouse_in() {
+  local tries=0 x y wx wy
+  read -r wx wy <<<"$("$xwindow" origin "$wid")"
+  while [ $tries -lt 30 ]; do
+    read -r x y <<<"$(mouse_at)"
+    x=$((x - wx))
+    y=$((y - wy))
+    [ $x -ge "$1" ] && [ $x -le "$3" ] && [ $y -ge "$2" ] && [ $y -le "$4" ] && return 0
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  fail "$5: the mouse is at $x,$y in the window"
+}

@@ -12,6 +12,13 @@
 //                                 "cursor COLUMN ROW", or "cursor none"
 //   xwindow shot WINDOW-ID FILE   writes what the window shows as a binary PPM, so that two
 //                                 pictures of the window can be compared byte for byte
+//   xwindow rows WINDOW-ID        measures the picture of rows white and black by turns
+//                                 (window_probe rows) down the middle of the picture:
+//                                 "rows MIN MAX SPREAD", the least and greatest height of a
+//                                 row in window pixels, a blended pixel counting for its part
+//                                 (greyness); then the 200 heights on a line
+//   xwindow origin WINDOW-ID      prints where the window's top left pixel lies on the
+//                                 screen, "X Y"
 //   xwindow unfocus               gives the keyboard focus to no window
 //   xwindow maximize WINDOW-ID    asks the window manager to maximize the window, as its
 //                                 maximize button does
@@ -145,6 +152,51 @@ int writeShot(Display* display, Window window, const char* path) {
   }
   XDestroyImage(image);
   return std::fclose(out) == 0 ? 0 : 1;
+}
+
+// The brightness of a pixel, 0 for black to 1 for white.
+double brightness(unsigned long pixel) {
+  return (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / (3 * 255.0);
+}
+
+// A white row's height is the white in the window rows from the middle of the black row
+// above it to the middle of the one below; a black row's, the black between its
+// neighbours' middles. Both stay inside the picture.
+int printRows(Display* display, Window window) {
+  XWindowAttributes attributes;
+  XImage* image = wholeWindow(display, window, attributes);
+  if (image == nullptr) return 1;
+  const PictureBox box = letterbox(attributes.width, attributes.height);
+  const int x = box.x + box.w / 2;
+  const double rowHeight = box.h / 200.0;
+  std::vector<double> heights;
+  for (int row = 0; row < 200; ++row) {
+    const double from = std::max(double(box.y), box.y + (row - 0.5) * rowHeight);
+    const double to = std::min(double(box.y + box.h), box.y + (row + 1.5) * rowHeight);
+    double height = 0;
+    for (int y = int(from); y < int(to + 0.5); ++y) {
+      if (y + 0.5 < from || y + 0.5 >= to) continue;
+      const double white = brightness(XGetPixel(image, x, y));
+      height += row % 2 == 0 ? white : 1 - white;
+    }
+    heights.push_back(height);
+  }
+  XDestroyImage(image);
+  const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+  std::printf("rows %.2f %.2f %.2f\n", *low, *high, *high - *low);
+  for (double height : heights) std::printf("%.2f ", height);
+  std::printf("\n");
+  return 0;
+}
+
+int printOrigin(Display* display, Window window) {
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+    return 1;
+  }
+  std::printf("%d %d\n", x, y);
+  return 0;
 }
 
 int unfocus(Display* display) {
@@ -302,8 +354,9 @@ int printText(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  bool withWindow = argc == 3 && (command == "close" || command == "maximize" ||
-                                  command == "state" || command == "text");
+  bool withWindow =
+      argc == 3 && (command == "close" || command == "maximize" || command == "state" ||
+                    command == "text" || command == "rows" || command == "origin");
   bool pixel = argc == 5 && command == "pixel";
   bool shot = argc == 4 && command == "shot";
   bool await = argc == 7 && command == "await";
@@ -311,7 +364,8 @@ int main(int argc, char** argv) {
   bool wm = argc == 2 && command == "wm";
   if (!withWindow && !pixel && !shot && !await && !unfocusing && !wm) {
     std::fprintf(stderr,
-                 "usage: xwindow close|maximize|state|text WINDOW-ID | xwindow pixel WINDOW-ID X "
+                 "usage: xwindow close|maximize|state|text|rows|origin WINDOW-ID | xwindow pixel "
+                 "WINDOW-ID X "
                  "Y | xwindow shot WINDOW-ID FILE | xwindow await NAME X Y COLOUR TIMEOUT-MS | "
                  "xwindow unfocus | xwindow wm\n");
     return 2;
@@ -340,6 +394,10 @@ int main(int argc, char** argv) {
       status = maximize(display, window);
     } else if (command == "text") {
       status = printText(display, window);
+    } else if (command == "rows") {
+      status = printRows(display, window);
+    } else if (command == "origin") {
+      status = printOrigin(display, window);
     } else {
       status = printState(display, window);
     }

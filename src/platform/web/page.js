@@ -192,6 +192,30 @@
     };
   }
 
+  // Sharp bilinear scaling: the picture of #screen enlarged pixel by pixel by the largest
+  // whole factors that fit its box on the display into #view, which the browser scales
+  // smoothly the rest of the way, so that every row comes out equally high. With
+  // ?scale=nearest the browser scales #screen alone, by nearest-neighbour.
+  function showSharpPicture() {
+    const screen = document.getElementById('screen');
+    const view = document.getElementById('view');
+    if (!screen || !view || address.get('scale') === 'nearest') return;
+    const box = screen.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.floor(box.width * ratio / screen.width)) * screen.width;
+    const height = Math.max(1, Math.floor(box.height * ratio / screen.height)) * screen.height;
+    if (view.width !== width || view.height !== height) {
+      view.width = width;
+      view.height = height;
+    }
+    const context = view.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(screen, 0, 0, width, height);
+    screen.classList.add('sharp');
+  }
+  window.addEventListener('resize', showSharpPicture);
+
+  Module['pictureShown'] = showSharpPicture;
   Module['arguments'] = words();
   Module['thisProgram'] = programPath;
   Module['stdin'] = () => null;  // a page has no terminal: its input is at its end

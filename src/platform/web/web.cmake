@@ -65,3 +65,15 @@ add_custom_target(site ALL
 
 # The window test's probe in a page of its own, for the browser tests (not part of the site).
 web_program(window_probe ${CMAKE_BINARY_DIR}/probe probe.html tests/window/window_probe.cpp)
+
+# The strength bench for Node, one process: the CPU of the computers' decisions in
+# WebAssembly (bench/strength/web_decisions.sh).
+add_executable(cardomat_strength_web bench/strength/bench_hand.cpp bench/strength/strength_bench.cpp)
+target_include_directories(cardomat_strength_web PRIVATE bench)
+target_link_libraries(cardomat_strength_web PRIVATE cardomat)
+target_link_options(cardomat_strength_web PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                    -sWASM_ASYNC_COMPILATION=0
+                    -sEXIT_RUNTIME=1)
+set_target_properties(cardomat_strength_web PROPERTIES SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+set_target_properties(cardomat_strength_web PROPERTIES EXCLUDE_FROM_ALL TRUE)
