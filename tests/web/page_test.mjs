@@ -430,12 +430,18 @@ test('the picture is enlarged by the largest whole factors that fit, then smooth
     const page = await openPage(session);
     await waitForState(page, 'running');
     await waitForCanvas(page, titleShown, 'the title');
-    // A 960x720 box: three times across and down, 960x600, then 1.2 times down.
-    let view = await viewOfScreen(page);
+    // A 960x720 box (the page less the records' line): three times across and down,
+    // 960x600, then 1.2 times down.
+    await page.setViewport({ width: 960, height: 720 + 24 });
+    let view;
+    const first = Date.now() + patience;
+    do {
+      view = await viewOfScreen(page);
+    } while (view.width !== 960 && Date.now() < first);
     assert.deepEqual(view, { width: 960, height: 600, differing: 0, smooth: true,
       screenShown: false });
     // A 1000x750 box: still three times; 1280x960: four times, no smoothing left to do.
-    for (const [width, height, factor] of [[1000, 750, 3], [1280, 960, 4]]) {
+    for (const [width, height, factor] of [[1000, 750 + 24, 3], [1280, 960 + 24, 4]]) {
       await page.setViewport({ width, height });
       const end = Date.now() + patience;
       do {
