@@ -387,8 +387,11 @@ void WebDisplay::checkLongPress() {
   queueButton(middleButton, true);
 }
 
+// The lifting of a finger may come elsewhere too: the next touch starts afresh.
 EM_BOOL WebDisplay::onBlur(int, const EmscriptenFocusEvent*, void* self) {
-  static_cast<WebDisplay*>(self)->queue({PageEvent::focusLost});
+  auto* display = static_cast<WebDisplay*>(self);
+  display->touch_ = {};
+  display->queue({PageEvent::focusLost});
   return false;
 }
 
