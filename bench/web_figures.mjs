@@ -1,7 +1,9 @@
 // Figures of the browser build: the sizes of its .wasm and .js (raw and gzip), the time
 // from navigation to the first title frame in headless Chromium, and the share of a core
 // an idle tab on the title costs over ten seconds, beside the native window's share in
-// the same run (under Xvfb) and an empty tab's.
+// the same run (under Xvfb) and an empty tab's; over an emulated slow network (1.6 Mbit/s,
+// 150 ms round trip), the first title frame and the bytes the server sent, on a first
+// visit (an empty cache) and on the next (the service worker's cache).
 //
 //   node bench/web_figures.mjs NATIVE_BUILD WEB_BUILD    (WEB_IDLE_SECONDS sets the 10)
 import { spawn } from 'node:child_process';
@@ -30,8 +32,8 @@ function median(values) {
 }
 
 // Milliseconds from the page's navigation until its canvas shows the title's bars.
-async function firstTitleFrame(session) {
-  const page = await openPage(session);
+async function firstTitleFrame(session, given = null) {
+  const page = given || await openPage(session);
   const handle = await page.waitForFunction(() => {
     const canvas = document.getElementById('screen');
     const pixel = (x, y) => Array.from(canvas.getContext('2d').getImageData(x, y, 1, 1).data);
@@ -39,7 +41,7 @@ async function firstTitleFrame(session) {
     return white(pixel(160, 45)) && white(pixel(160, 73)) && performance.now();
   }, { polling: 'raf', timeout: 60000 });
   const ms = await handle.jsonValue();
-  await page.close();
+  if (!given) await page.close();
   return ms;
 }
 
@@ -125,5 +127,53 @@ try {
 } finally {
   await session.close();
 }
+// The bytes the server has sent so far, over every connection.
+function bytesSent(server) {
+  const sockets = new Set();
+  let closed = 0;
+  server.on('connection', socket => {
+    sockets.add(socket);
+    socket.on('close', () => {
+      closed += socket.bytesWritten;
+      sockets.delete(socket);
+    });
+  });
+  return () => closed + [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+}
+
+// A first visit and the next over a slow network, each in a page of its own.
+async function slowVisits() {
+  const slow = await openBrowser();
+  try {
+    const sent = bytesSent(slow.server);
+    const results = [];
+    for (const visit of ['first', 'second']) {
+      const page = await slow.browser.newPage();
+      await page.setViewport({ width: 960, height: 720 });
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+        downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
+      const before = sent();
+      await page.goto(slow.base + 'index.html?words=NODISK', { waitUntil: 'domcontentloaded' });
+      const ms = await firstTitleFrame(slow, page);
+      if (visit === 'first') {
+        // The worker keeps the site before the next visit.
+        await page.waitForFunction(async () => (await caches.keys()).length === 1 &&
+          (await (await caches.open((await caches.keys())[0])).keys()).length === 9,
+        { timeout: 120000, polling: 200 });
+      }
+      await sleep(1000);
+      results.push(`${visit} visit: first title frame ${ms.toFixed(0)} ms, ` +
+        `${((sent() - before) / 1024).toFixed(1)} KiB sent`);
+      await page.close();
+    }
+    console.log(`over 1.6 Mbit/s with 150 ms round trips: ${results.join('; ')}`);
+  } finally {
+    await slow.close();
+  }
+}
+
+await slowVisits();
 console.log(`the native window on the title, over ${seconds} s under Xvfb: ` +
   `${(await nativeWindowShare()).toFixed(2)}% of one core`);

@@ -1,6 +1,10 @@
 // Serves the browser build's site on this machine only (127.0.0.1), for playing it and
 // for its tests: plain files of the folders given, the first folder that has a file
-// winning; nothing outside them, no listings, GET and HEAD only.
+// winning; nothing outside them, no listings, GET and HEAD only. A file's gzip copy beside
+// it (NAME.gz, as ./dev.sh web writes them) is sent instead to a browser that takes gzip.
+// Every answer is to be revalidated (Cache-Control: no-cache, with an ETag), since the
+// site's names stay the same from one build to the next; the service worker keeps the
+// site between visits.
 //
 //   node tools/serve_site.mjs PORT FOLDER...     (PORT 0 takes a free port)
 //
@@ -18,7 +22,20 @@ const types = {
   '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
   '.doc': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.gz': 'application/gzip',
 };
+
+// The gzip copy of a file to send instead, or null.
+async function gzipCopy(file, request) {
+  if (!/\bgzip\b/.test(request.headers['accept-encoding'] || '')) return null;
+  try {
+    return (await fs.stat(file + '.gz')).isFile() ? file + '.gz' : null;
+  } catch {
+    return null;
+  }
+}
 
 // The file a request's path names inside one of the folders, or null.
 async function fileFor(folders, urlPath) {
@@ -54,12 +71,24 @@ export function serveSite(folders, port = 0) {
       return;
     }
     const type = types[path.extname(file).toLowerCase()] || 'application/octet-stream';
-    response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+    const compressed = await gzipCopy(file, request);
+    const sent = compressed || file;
+    const stat = await fs.stat(sent);
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${compressed ? '-gz' : ''}"`;
+    const headers = { 'Content-Type': type, 'Cache-Control': 'no-cache', ETag: tag,
+      Vary: 'Accept-Encoding' };
+    if (compressed) headers['Content-Encoding'] = 'gzip';
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = String(stat.size);
+    response.writeHead(200, headers);
     if (request.method === 'HEAD') {
       response.end();
       return;
     }
-    createReadStream(file).pipe(response);
+    createReadStream(sent).pipe(response);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -214,6 +214,10 @@ void updateMatchStatistics() {
 }
 
 void runMatch() {
+  struct UnderWay {
+    UnderWay() { matchUnderWay = true; }
+    ~UnderWay() { matchUnderWay = false; }
+  } underWay;
   MatchLog log;
   while (true) {
     if (quitBeforeAnyScore()) {

@@ -3,6 +3,8 @@
 
 // Deals and plays hands until a score reaches scoreLimit or the player quits.
 void runMatch();
+// True while runMatch runs.
+inline bool matchUnderWay = false;
 
 // The steps of runMatch.
 

@@ -218,6 +218,7 @@ void editName() {
   playerName.assign(1, '_');  // assign, not = "_": g++ 12 warns wrongly of overlap on the latter
   setcolor(highlightColour);
   drawValue(nameEntry);
+  setTextEntry(true);
   bool done = false;
   while (!done) {
     int x = 0, y = 0;
@@ -226,6 +227,7 @@ void editName() {
     } while (buttonState == 0 && !keypressed());
     done = buttonState != 0 || typeNameKey(count);
   }
+  setTextEntry(false);
   if (buttonPressed()) waitForRelease();
   playerName.pop_back();
   if (onlySpaces(playerName)) playerName = "PLAYER";

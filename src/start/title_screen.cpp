@@ -6,6 +6,7 @@
 #include "cards/cards.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/display/display.h"
 #include "platform/program/console.h"
 #include "platform/program/graphics_mode.h"
 #include "platform/program/reads.h"
@@ -112,7 +113,8 @@ std::vector<std::string> supportNoticeLines() {
           " ",
           "",
           indent + "The Cardomat CGA developers",
-          indent + "Gin rummy for Linux, written by its developers.",
+          indent + (runsInPage() ? "Gin rummy in a web browser, written by its developers."
+                                 : "Gin rummy for Linux, written by its developers."),
           indent + "There is no postal address: send questions and",
           indent + "reports to wherever you got your copy.",
           ""};

@@ -1,6 +1,7 @@
 // What the browser tests share: the site served on 127.0.0.1, headless Chromium with a
 // new empty profile, the game's page and its canvas in palette indices, the files the
 // page keeps in IndexedDB, and the native program's headless run to compare with.
+import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -41,9 +42,8 @@ function chromiumPath() {
 
 // A browser with a profile of its own, and the site (with the folders given beside it,
 // for scripts) served for it. close() ends both and removes the profile.
-export async function openBrowser(extraFolders = []) {
-  const server = await serveSite([path.join(webBuild, 'site'), path.join(webBuild, 'probe'),
-    ...extraFolders]);
+export async function openBrowser(extraFolders = [], site = path.join(webBuild, 'site')) {
+  const server = await serveSite([site, path.join(webBuild, 'probe'), ...extraFolders]);
   const profile = tempDir('profile');
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic',
@@ -54,12 +54,21 @@ export async function openBrowser(extraFolders = []) {
     protocolTimeout: patience,
   });
   const base = `http://127.0.0.1:${server.address().port}/`;
+  let serving = true;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise(resolve => server.close(resolve));
+  };
   return {
     browser,
     base,
+    server,
+    stopServer,
     async close() {
       await browser.close();
-      await new Promise(resolve => server.close(resolve));
+      await stopServer();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
@@ -163,11 +172,14 @@ export async function keptFiles(page) {
   return out;
 }
 
-// The native program, headless, in a new directory with the script, seed and date:
-// its exit status, its final picture as palette indices and the files it left.
-export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07', record = false } = {}) {
+// The native program, headless, in a new directory with the script, seed and date (and
+// the files given, name to bytes): its exit status, its final picture as palette indices
+// and the files it left.
+export function nativeRun(script, { words = [], seed = '1', date = '1994-03-07', record = false,
+  files = {} } = {}) {
   return nativeProgram(dir => {
     fs.writeFileSync(path.join(dir, 'script.txt'), script);
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
     const env = { CARDOMAT_INPUT: 'script.txt', CARDOMAT_SEED: seed, CARDOMAT_DATE: date };
     if (record) env.CARDOMAT_RECORD = `${dir}.log`;
     return { words, env };
@@ -259,4 +271,84 @@ export function textRows(canvas) {
     lines.push(line.replace(/ +$/, ''));
   }
   return lines;
+}
+
+// The title's white bars and the frames of its menu (the first of BEGIN GAME's two).
+const titleBars = [[1, 1, 319, 5], [1, 44, 319, 47], [1, 72, 319, 75]];
+const titleFrames = [[79, 79, 241, 101], [115, 105, 205, 125], [96, 130, 224, 150],
+  [108, 154, 212, 174], [132, 178, 188, 198]];
+
+function at(canvas, x, y) {
+  return canvas.indices[y * canvas.width + x];
+}
+
+export function titleShown(canvas) {
+  if (canvas.width !== 320) return false;
+  for (const [x1, y1, x2, y2] of titleBars) {
+    for (let y = y1; y <= y2; ++y) {
+      for (let x = x1; x <= x2; ++x) if (at(canvas, x, y) !== 3) return false;
+    }
+  }
+  for (const [x1, y1, x2, y2] of titleFrames) {
+    for (let x = x1; x <= x2; ++x) {
+      if (at(canvas, x, y1) !== 2 || at(canvas, x, y2) !== 2) return false;
+    }
+    for (let y = y1; y <= y2; ++y) {
+      if (at(canvas, x1, y) !== 2 || at(canvas, x2, y) !== 2) return false;
+    }
+  }
+  return true;
+}
+
+export async function withBrowser(body, extraFolders = []) {
+  const session = await openBrowser(extraFolders);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+}
+
+// The player's pick waits: the QUIT button's frame.
+export function pickShown(canvas) {
+  return canvas.width === 320 && at(canvas, 275, 181) === 2;
+}
+
+// A turn of the player's in the page: a stock draw, the drawn card thrown away, and the
+// computer's turn (whose messages a key ends) until the next pick waits.
+export async function playATurn(page) {
+  await waitForCanvas(page, pickShown, 'the pick');
+  await page.keyboard.press('d');
+  await waitForCanvas(page, c => !pickShown(c), 'the discard');
+  await page.keyboard.press('d');
+  const end = Date.now() + patience;
+  for (;;) {
+    await new Promise(resolve => setTimeout(resolve, 500));
+    if (pickShown(await canvasIndices(page))) break;
+    assert.ok(Date.now() < end, 'the next pick never came');
+    await page.keyboard.press(' ');
+  }
+  // The same picture a while later: the table waits.
+  for (;;) {
+    const first = await canvasIndices(page);
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const second = await canvasIndices(page);
+    if (pickShown(second) && differingPixels(first.indices, second.indices) === 0) return second;
+    assert.ok(Date.now() < end, 'the pick never settled');
+  }
+}
+
+// The native program's LIST in a directory holding the files given (name to bytes).
+export function nativeList(files) {
+  const dir = tempDir('list');
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+    const run = spawnSync(path.join(nativeBuild, 'crdmtcga'), ['LIST'], {
+      cwd: dir, encoding: 'utf8', timeout: patience, input: '',
+      env: { ...process.env, CARDOMAT_VIDEO: 'headless' },
+    });
+    return { status: run.status, output: run.stdout };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }

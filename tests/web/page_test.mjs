@@ -8,47 +8,12 @@ import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  canvasIndices, clickAt, differingPixels, keptFiles, nativeReplay, nativeRun, openBrowser,
-  openPage, pagePoint, patience, tempDir, textRows, waitForCanvas, waitForExit, waitForState,
+  canvasIndices, clickAt, differingPixels, keptFiles, nativeReplay, nativeRun, openPage,
+  pagePoint, patience, playATurn, tempDir, textRows, titleShown, waitForCanvas, waitForExit,
+  waitForState, withBrowser,
 } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-
-// The title's white bars and the frames of its menu (the first of BEGIN GAME's two).
-const titleBars = [[1, 1, 319, 5], [1, 44, 319, 47], [1, 72, 319, 75]];
-const titleFrames = [[79, 79, 241, 101], [115, 105, 205, 125], [96, 130, 224, 150],
-  [108, 154, 212, 174], [132, 178, 188, 198]];
-
-function at(canvas, x, y) {
-  return canvas.indices[y * canvas.width + x];
-}
-
-function titleShown(canvas) {
-  if (canvas.width !== 320) return false;
-  for (const [x1, y1, x2, y2] of titleBars) {
-    for (let y = y1; y <= y2; ++y) {
-      for (let x = x1; x <= x2; ++x) if (at(canvas, x, y) !== 3) return false;
-    }
-  }
-  for (const [x1, y1, x2, y2] of titleFrames) {
-    for (let x = x1; x <= x2; ++x) {
-      if (at(canvas, x, y1) !== 2 || at(canvas, x, y2) !== 2) return false;
-    }
-    for (let y = y1; y <= y2; ++y) {
-      if (at(canvas, x1, y) !== 2 || at(canvas, x2, y) !== 2) return false;
-    }
-  }
-  return true;
-}
-
-async function withBrowser(body, extraFolders = []) {
-  const session = await openBrowser(extraFolders);
-  try {
-    await body(session);
-  } finally {
-    await session.close();
-  }
-}
 
 test('the lockfile names no download address', () => {
   const lock = fs.readFileSync(path.join(here, 'package-lock.json'), 'utf8');
@@ -61,9 +26,14 @@ test('the page loads and draws the title in its canvas, at the picture\'s own si
     await waitForState(page, 'running');
     const canvas = await waitForCanvas(page, titleShown, 'the title\'s bars and frames');
     assert.equal(canvas.height, 200);
-    // The canvas fills the largest 4:3 box of the 960x720 page.
-    const corner = await pagePoint(page, 0, 0);
-    assert.ok(Math.abs(corner.x - 0.75) < 0.01 && Math.abs(corner.y - 1.8) < 0.01);
+    // The canvas fills the largest 4:3 box of the 960x720 page above the records' line.
+    const [game, records] = await page.evaluate(() => ['screen', 'records'].map(id => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    }));
+    assert.deepEqual(game, { left: 16, top: 0, width: 928, height: 696 });
+    assert.equal(records.top, 696);
+    assert.equal(records.height, 24);
   });
 });
 
@@ -80,6 +50,7 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
     assert.equal(notice.height, 200);
     assert.match(rows[1], /^ Cardomat CGA, by its developers\. +Version: 1\.2$/);
     assert.equal(rows[7], '              The Cardomat CGA developers');
+    assert.equal(rows[8], '              Gin rummy in a web browser, written by its developers.');
     assert.equal(rows[10], '              reports to wherever you got your copy.');
     // A click ends it at once.
     await clickAt(page, 320, 100);
@@ -89,6 +60,23 @@ test('a click on QUIT shows the notice and ends the program with status 0', asyn
     await page.click('#again');
     await waitForState(page, 'running');
     await waitForCanvas(page, titleShown, 'the title after a new start');
+  });
+});
+
+test('the usage text and the manual speak of the page', async () => {
+  await withBrowser(async session => {
+    for (const [words, wanted] of [
+      ['HELP', ['Up to Six words of the page\'s address (words=...) can be used.',
+        'Example:  index.html?words=go+038+NoDisk+Quix']],
+      ['VIEW', ['  10. The words of the page\'s address']]]) {
+      const page = await openPage(session, 'index.html?words=' + words);
+      const shown = await waitForCanvas(page, c => c.width === 640 &&
+        textRows(c).some(row => row.includes(wanted[0])), words);
+      const rows = textRows(shown);
+      for (const line of wanted) assert.ok(rows.includes(line), `${words}: ${line}`);
+      assert.ok(!rows.some(row => /Linux|window|C:\\/.test(row)), rows.join('\n'));
+      await page.close();
+    }
   });
 });
 
@@ -273,35 +261,6 @@ test('a second tab of the same browser is refused until the first has ended', as
   });
 });
 
-// The player's pick waits: the QUIT button's frame.
-function pickShown(canvas) {
-  return canvas.width === 320 && at(canvas, 275, 181) === 2;
-}
-
-// A turn of the player's in the page: a stock draw, the drawn card thrown away, and the
-// computer's turn (whose messages a key ends) until the next pick waits.
-async function playATurn(page) {
-  await waitForCanvas(page, pickShown, 'the pick');
-  await page.keyboard.press('d');
-  await waitForCanvas(page, c => !pickShown(c), 'the discard');
-  await page.keyboard.press('d');
-  const end = Date.now() + patience;
-  for (;;) {
-    await new Promise(resolve => setTimeout(resolve, 500));
-    if (pickShown(await canvasIndices(page))) break;
-    assert.ok(Date.now() < end, 'the next pick never came');
-    await page.keyboard.press(' ');
-  }
-  // The same picture a while later: the table waits.
-  for (;;) {
-    const first = await canvasIndices(page);
-    await new Promise(resolve => setTimeout(resolve, 300));
-    const second = await canvasIndices(page);
-    if (pickShown(second) && differingPixels(first.indices, second.indices) === 0) return second;
-    assert.ok(Date.now() < end, 'the pick never settled');
-  }
-}
-
 test('a session played in the page and recorded replays natively to its picture and files',
   async () => {
     await withBrowser(async session => {
@@ -325,6 +284,14 @@ test('a session played in the page and recorded replays natively to its picture 
       const canvas = await canvasIndices(page);
       const native = nativeReplay(log);
       assert.equal(native.status, 0, native.output);
+      // The last picture, the notice on the text screen, but for the line that says where
+      // the game runs.
+      const pageRows = textRows(canvas);
+      const nativeRows = textRows({ width: 640, rgb: native.rgb });
+      assert.equal(pageRows[8], '              Gin rummy in a web browser, written by its developers.');
+      assert.equal(nativeRows[8], '              Gin rummy for Linux, written by its developers.');
+      const rowBytes = 640 * 8 * 3;
+      for (const rgb of [native.rgb, canvas.rgb]) rgb.fill(0, 8 * rowBytes, 9 * rowBytes);
       assert.equal(Buffer.compare(Buffer.from(native.rgb), Buffer.from(canvas.rgb)), 0,
         'the last picture, the notice on the text screen');
       assert.deepEqual(Object.keys(kept).sort(), Object.keys(native.files).sort());
@@ -463,12 +430,18 @@ test('the picture is enlarged by the largest whole factors that fit, then smooth
     const page = await openPage(session);
     await waitForState(page, 'running');
     await waitForCanvas(page, titleShown, 'the title');
-    // A 960x720 box: three times across and down, 960x600, then 1.2 times down.
-    let view = await viewOfScreen(page);
+    // A 960x720 box (the page less the records' line): three times across and down,
+    // 960x600, then 1.2 times down.
+    await page.setViewport({ width: 960, height: 720 + 24 });
+    let view;
+    const first = Date.now() + patience;
+    do {
+      view = await viewOfScreen(page);
+    } while (view.width !== 960 && Date.now() < first);
     assert.deepEqual(view, { width: 960, height: 600, differing: 0, smooth: true,
       screenShown: false });
     // A 1000x750 box: still three times; 1280x960: four times, no smoothing left to do.
-    for (const [width, height, factor] of [[1000, 750, 3], [1280, 960, 4]]) {
+    for (const [width, height, factor] of [[1000, 750 + 24, 3], [1280, 960 + 24, 4]]) {
       await page.setViewport({ width, height });
       const end = Date.now() + patience;
       do {

@@ -13,4 +13,4 @@ if ! cmp -s package-lock.json node_modules/.cardomat-lock 2>/dev/null; then
   npm ci --no-audit --no-fund
   cp package-lock.json node_modules/.cardomat-lock
 fi
-CARDOMAT_NATIVE_BUILD=$1 CARDOMAT_WEB_BUILD=$2 node --test page_test.mjs
+CARDOMAT_NATIVE_BUILD=$1 CARDOMAT_WEB_BUILD=$2 node --test --test-concurrency=1 page_test.mjs touch_test.mjs site_test.mjs

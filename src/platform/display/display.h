@@ -21,6 +21,9 @@ class Display {
   // The program put the pointer at (x, y), driver units: the player's pointer follows
   // where the display can move it.
   virtual void pointerJumped(int x, int y) = 0;
+  // The program reads typed text (on) or no longer (off): a display whose player may
+  // have no keyboard of its own (a phone's page) offers one meanwhile.
+  virtual void setTextEntry(bool /*on*/) {}
 };
 
 // How long a display's poll that may wait rests when no event is queued, in ms: at most
@@ -60,6 +63,8 @@ struct ShownPicture {
 bool headlessVideo();
 // Whether a window can be opened here (a display server answers).
 bool windowSystemAvailable();
+// Whether the display is the browser build's page (whose texts speak of the page).
+bool runsInPage();
 std::unique_ptr<Display> makeWindowDisplay();
 std::unique_ptr<Display> makeHeadlessDisplay();
 

@@ -33,6 +33,11 @@ constexpr double longestWithoutYieldMs = 100;
 // Events that wait for the next poll; a flood beyond it is dropped, as a full key
 // buffer drops keys.
 constexpr std::size_t eventQueueLimit = 1024;
+// A finger that stays this long within touchSlop CSS pixels of where it landed is a
+// long press, the hint's middle button.
+constexpr uint32_t longPressMs = 500;
+constexpr double touchSlop = 10;
+constexpr int leftButton = 1, middleButton = 4;
 
 // The picture and the pointer, drawn into the canvases. (JavaScript, which clang-format
 // would take for C++.)
@@ -92,6 +97,12 @@ EM_ASYNC_JS(void, restForEvent, (int ms), {
 
 EM_JS(void, wakeDisplay, (), {
   if (Module.wakeDisplay) Module.wakeDisplay();
+});
+
+// The page's text field for typed text (a phone shows its keyboard while it has the
+// focus); its characters come back by typedOnPage.
+EM_JS(void, showPageTextEntry, (bool on), {
+  if (Module.textEntry) Module.textEntry(on);
 });
 // clang-format on
 
@@ -168,6 +179,17 @@ int buttonBit(unsigned short domButton) {
   }
 }
 
+// A touch of the picture as the mouse's buttons: a tap is a left click, a long press or
+// a second finger the middle button, a finger that moves holds the left button down.
+struct TouchGesture {
+  enum State { none, pending, left, middle };
+  State state = none;
+  int fingers = 0;
+  long finger = 0;  // the identifier of the first finger
+  double startX = 0, startY = 0;
+  uint32_t startMs = 0;
+};
+
 class WebDisplay : public Display {
  public:
   // The page keeps showing the last picture after the program has ended.
@@ -179,6 +201,9 @@ class WebDisplay : public Display {
   void setTakesInput(bool takesInput) override { takesInput_ = takesInput; }
   // A page cannot move the player's pointer: only the moves that came before the jump go.
   void pointerJumped(int /*x*/, int /*y*/) override { pointer_.dropMoves(); }
+  void setTextEntry(bool on) override;
+  static WebDisplay* shown() { return shown_; }
+  void typed(int code);
 
  private:
   static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* key, void* self);
@@ -188,6 +213,13 @@ class WebDisplay : public Display {
   void listen(bool on);
   void queue(const PageEvent& event);
   void pointerAt(long clientX, long clientY, PageEvent& event) const;
+  void fingerDown(const EmscriptenTouchPoint& point);
+  void fingerMoved(const EmscriptenTouchPoint& point);
+  void fingerUp(bool cancelled);
+  void checkLongPress();
+  void queueMove(const EmscriptenTouchPoint& point);
+  void queueButton(int bit, bool down) { queue({PageEvent::button, bit, down}); }
+  bool arrowShown() const;
   void drainEvents();
   void handle(const PageEvent& event);
   int restMs() const;
@@ -203,6 +235,9 @@ class WebDisplay : public Display {
   bool takesInput_ = true;
   std::deque<PageEvent> events_;
   PointerQueue pointer_;
+  TouchGesture touch_;
+  bool touched_ = false;  // the arrow stays hidden from a touch until the mouse moves
+  bool textEntry_ = false;
   uint32_t lastInput_ = 0;
   ShownPicture picture_;
   std::vector<uint8_t> textPixels_;  // the text screen's picture, colour indices
@@ -228,6 +263,7 @@ bool WebDisplay::open() {
 
 void WebDisplay::close() {
   if (!open_) return;
+  setTextEntry(false);
   listen(false);
   events_.clear();
   open_ = false;
@@ -268,6 +304,7 @@ EM_BOOL WebDisplay::onKey(int, const EmscriptenKeyboardEvent* key, void* self) {
 
 EM_BOOL WebDisplay::onMouse(int type, const EmscriptenMouseEvent* mouse, void* self) {
   auto* display = static_cast<WebDisplay*>(self);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) display->touched_ = false;
   PageEvent move{PageEvent::move};
   display->pointerAt(mouse->clientX, mouse->clientY, move);
   display->queue(move);
@@ -277,27 +314,84 @@ EM_BOOL WebDisplay::onMouse(int type, const EmscriptenMouseEvent* mouse, void* s
   return false;
 }
 
-// A touch moves the pointer to its place; the first finger down presses the left
-// button and its lifting releases it. The page's own gestures are kept from it.
+// Touches of the canvas by their fingers; the page's own gestures are kept from it.
 EM_BOOL WebDisplay::onTouch(int type, const EmscriptenTouchEvent* touch, void* self) {
   auto* display = static_cast<WebDisplay*>(self);
+  display->touched_ = true;
   for (int i = 0; i < touch->numTouches; ++i) {
     const EmscriptenTouchPoint& point = touch->touches[i];
     if (!point.isChanged) continue;
-    PageEvent move{PageEvent::move};
-    display->pointerAt(point.clientX, point.clientY, move);
-    display->queue(move);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) display->queue({PageEvent::button, 1, true});
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-      display->queue({PageEvent::button, 1, false});
+    switch (type) {
+      case EMSCRIPTEN_EVENT_TOUCHSTART: display->fingerDown(point); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: display->fingerMoved(point); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: display->fingerUp(false); break;
+      default: display->fingerUp(true); break;
     }
-    break;
   }
   return true;
 }
 
+void WebDisplay::queueMove(const EmscriptenTouchPoint& point) {
+  PageEvent move{PageEvent::move};
+  pointerAt(point.clientX, point.clientY, move);
+  queue(move);
+}
+
+// The first finger moves the pointer to its place; which button it is waits until the
+// finger moves, stays or lifts. A second finger while that waits is the middle button.
+void WebDisplay::fingerDown(const EmscriptenTouchPoint& point) {
+  ++touch_.fingers;
+  if (touch_.state == TouchGesture::none) {
+    touch_ = {TouchGesture::pending, 1,      point.identifier, double(point.clientX),
+              double(point.clientY), nowMs()};
+    queueMove(point);
+  } else if (touch_.state == TouchGesture::pending) {
+    touch_.state = TouchGesture::middle;
+    queueButton(middleButton, true);
+  }
+}
+
+void WebDisplay::fingerMoved(const EmscriptenTouchPoint& point) {
+  if (point.identifier != touch_.finger) return;
+  if (touch_.state == TouchGesture::pending &&
+      std::hypot(point.clientX - touch_.startX, point.clientY - touch_.startY) > touchSlop) {
+    touch_.state = TouchGesture::left;
+    queueButton(leftButton, true);
+  }
+  if (touch_.state == TouchGesture::left) queueMove(point);
+}
+
+// When the last finger lifts: a tap clicks, a held button is released. (A press that
+// lasted long enough is the hint's even when no poll came meanwhile.)
+void WebDisplay::fingerUp(bool cancelled) {
+  if (touch_.fingers > 0) --touch_.fingers;
+  if (touch_.fingers > 0) return;
+  if (!cancelled) checkLongPress();
+  switch (touch_.state) {
+    case TouchGesture::pending:
+      if (!cancelled) {
+        queueButton(leftButton, true);
+        queueButton(leftButton, false);
+      }
+      break;
+    case TouchGesture::left: queueButton(leftButton, false); break;
+    case TouchGesture::middle: queueButton(middleButton, false); break;
+    case TouchGesture::none: break;
+  }
+  touch_.state = TouchGesture::none;
+}
+
+void WebDisplay::checkLongPress() {
+  if (touch_.state != TouchGesture::pending || nowMs() - touch_.startMs < longPressMs) return;
+  touch_.state = TouchGesture::middle;
+  queueButton(middleButton, true);
+}
+
+// The lifting of a finger may come elsewhere too: the next touch starts afresh.
 EM_BOOL WebDisplay::onBlur(int, const EmscriptenFocusEvent*, void* self) {
-  static_cast<WebDisplay*>(self)->queue({PageEvent::focusLost});
+  auto* display = static_cast<WebDisplay*>(self);
+  display->touch_ = {};
+  display->queue({PageEvent::focusLost});
   return false;
 }
 
@@ -344,6 +438,7 @@ void WebDisplay::handle(const PageEvent& event) {
 
 void WebDisplay::poll(bool mayWait) {
   if (!open_) return;
+  checkLongPress();
   pointer_.applyDue(nowMs());
   if (!mayWait) {
     drainEvents();
@@ -365,9 +460,26 @@ void WebDisplay::poll(bool mayWait) {
   presentIfDue();
 }
 
+// A finger that may become a long press wakes the poll when it does.
 int WebDisplay::restMs() const {
-  return restBeforeNextEvent(
+  const int rest = restBeforeNextEvent(
       {!pointer_.empty(), nowMs(), lastInput_, changePending(), lastPresent_, presentIntervalMs});
+  if (touch_.state != TouchGesture::pending) return rest;
+  const int untilLongPress = int(longPressMs) - int(nowMs() - touch_.startMs);
+  return std::clamp(untilLongPress, 0, rest);
+}
+
+bool WebDisplay::arrowShown() const { return driverPointerShown() && (!touched_ || !takesInput_); }
+
+void WebDisplay::setTextEntry(bool on) {
+  if (on == textEntry_) return;
+  textEntry_ = on;
+  showPageTextEntry(on);
+}
+
+// A character or Enter or Backspace typed into the page's text field, as its key.
+void WebDisplay::typed(int code) {
+  if ((code >= 32 && code <= 126) || code == 8 || code == 13) queue({PageEvent::key, code});
 }
 
 // The page keeps showing the last picture after the program has ended: it must be
@@ -383,7 +495,7 @@ void WebDisplay::yieldIfLong() {
 }
 
 // Once graphics is closed the canvas shows the text screen.
-bool WebDisplay::changePending() const { return picture_.changed(driverPointerShown()); }
+bool WebDisplay::changePending() const { return picture_.changed(arrowShown()); }
 
 void WebDisplay::presentIfDue() {
   if (!changePending()) return;
@@ -392,7 +504,7 @@ void WebDisplay::presentIfDue() {
 }
 
 void WebDisplay::present() {
-  picture_.take(driverPointerShown());
+  picture_.take(arrowShown());
   lastPresent_ = nowMs();
   if (picture_.graphics) {
     presentGraphics();
@@ -438,7 +550,14 @@ void WebDisplay::presentText() {
 
 }  // namespace
 
+// What is typed into the page's text field, from the page (page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void typedOnPage(int code) {
+  if (WebDisplay* display = WebDisplay::shown()) display->typed(code);
+}
+
 bool windowSystemAvailable() { return pageHasCanvas(); }
+
+bool runsInPage() { return true; }
 
 std::unique_ptr<Display> makeWindowDisplay() { return std::make_unique<WebDisplay>(); }
 

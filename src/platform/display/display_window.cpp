@@ -577,6 +577,8 @@ bool windowSystemAvailable() {
   return available;
 }
 
+bool runsInPage() { return false; }
+
 std::unique_ptr<Display> makeWindowDisplay() { return std::make_unique<WindowDisplay>(); }
 
 // A window closes with the program: it keeps no picture.

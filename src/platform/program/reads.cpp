@@ -64,3 +64,7 @@ void holdTextForReader() {
     if (buttonState != 0) return;
   }
 }
+
+void setTextEntry(bool on) {
+  if (Display* display = activeDisplay()) display->setTextEntry(on);
+}

@@ -6,6 +6,9 @@
 bool keypressed();
 // The next key; waits for one. An extended key gives 0 first, then its scan code.
 char readkey();
+// The program reads typed text (a name) from now on, or no longer: the display may
+// offer a keyboard meanwhile (a phone's page).
+void setTextEntry(bool on);
 
 // The pointer in driver units, and the buttons into buttonState (mouse.h).
 void readPointer(int& x, int& y);

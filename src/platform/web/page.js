@@ -8,6 +8,9 @@
 //
 // The state of the page is on <html data-state>: loading, running, refused (another
 // tab plays), ended (data-exit-status holds the program's exit status) or failed.
+//
+// Under the picture the page offers the game's files for download and loads such files
+// back; the service worker (sw.js) keeps the site for visits without the network.
 (function () {
   'use strict';
 
@@ -21,6 +24,12 @@
   const replayDirectory = '/replay';
   const recordingPath = '/recording/session.log';
   const lockName = 'cardomat-game';
+  // The game's files the page moves in and out, by their links; a loaded file is
+  // checked by the game in checkDirectory first.
+  const gameFiles = [['get-cfg', 'CARDOMAT.CFG'], ['get-sta', 'CARDOMAT.STA'],
+    ['get-scr', 'CARDOMAT.SCR']];
+  const checkDirectory = '/check';
+  const largestGameFile = 65536;
 
   const root = document.documentElement;
   const address = new URLSearchParams(location.search);
@@ -239,6 +248,143 @@
     });
   }];
 
+  // The game's text entry (the name editor) in the page's text field, which brings up a
+  // phone's keyboard while it has the focus. A key of a keyboard reaches the game as its
+  // key press, which keeps it from the field; what else changes the field's text (a
+  // phone's keyboard, which names no keys) reaches the game as the characters added and
+  // a Backspace for each one taken away. The field starts with one character, so that
+  // a Backspace has something to take.
+  function typedText() {
+    const field = document.getElementById('keys');
+    if (!field) return;
+    const start = ' ';
+    let last = start;
+    const type = code => { if (Module['_typedOnPage']) Module['_typedOnPage'](code); };
+    Module.textEntry = on => {
+      field.value = last = start;
+      if (on) {
+        field.focus({ preventScroll: true });
+        field.setSelectionRange(1, 1);
+      } else {
+        field.blur();
+      }
+    };
+    field.addEventListener('input', event => {
+      const value = field.value;
+      let same = 0;
+      while (same < last.length && same < value.length && last[same] === value[same]) ++same;
+      for (let i = same; i < last.length; ++i) type(8);
+      for (const c of value.slice(same)) type(c.charCodeAt(0));
+      last = value;
+      if (value === '' && !event.isComposing) field.value = last = start;
+    });
+  }
+
+  function sayOfRecords(text) {
+    const message = document.getElementById('records-message');
+    if (message) message.textContent = text;
+  }
+
+  // A download of one of the game's files as the game wrote it.
+  function offerGameFile(id, name) {
+    const link = document.getElementById(id);
+    if (!link) return;
+    link.addEventListener('click', event => {
+      let bytes = null;
+      try {
+        bytes = FS.readFile(saveDirectory + '/' + name);
+      } catch (error) {
+        bytes = null;
+      }
+      if (bytes === null) {
+        event.preventDefault();
+        sayOfRecords(name + ' has not been written yet.');
+        return;
+      }
+      if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      sayOfRecords('');
+    });
+  }
+
+  // The game's name of a chosen file, by its ending (a browser may have renamed a
+  // download, as "CARDOMAT (1).STA"); null for another file.
+  function gameFileName(fileName) {
+    const ending = fileName.toUpperCase().replace(/^.*\./, '.');
+    const found = gameFiles.find(([, name]) => name.endsWith(ending));
+    return found ? found[1] : null;
+  }
+
+  // Whether the game takes the bytes for a file of the name: it reads them as its own.
+  function wellFormed(name, bytes) {
+    const index = gameFiles.findIndex(([, n]) => n === name);
+    FS.mkdirTree(checkDirectory);
+    const path = checkDirectory + '/' + name;
+    FS.writeFile(path, bytes);
+    try {
+      return Module['_gameFileWellFormedOnPage'](index) === 1;
+    } finally {
+      FS.unlink(path);
+    }
+  }
+
+  function loadingRefused() {
+    if (root.dataset.state !== 'running' || !Module['_matchUnderWayOnPage']) {
+      return 'Records are loaded while the game runs.';
+    }
+    if (Module['_matchUnderWayOnPage']()) return 'Records are loaded between matches, not in one.';
+    return null;
+  }
+
+  // Files chosen to load: each one a well-formed file of the game, or none is taken. Those
+  // taken replace the game's and the game starts again with them.
+  async function loadGameFiles(chosen) {
+    const loaded = {};
+    for (const file of chosen) {
+      const name = gameFileName(file.name);
+      const bytes = name && file.size <= largestGameFile ?
+        new Uint8Array(await file.arrayBuffer()) : null;
+      let refusal = loadingRefused();
+      if (refusal === null && (bytes === null || !wellFormed(name, bytes))) {
+        refusal = file.name + ' is not an options, statistics or high score file of the game.';
+      }
+      if (refusal !== null) {
+        sayOfRecords(refusal + ' Nothing was loaded.');
+        return;
+      }
+      loaded[name] = bytes;
+    }
+    const names = Object.keys(loaded);
+    if (names.length === 0) return;
+    for (const name of names) {
+      FS.writeFile(saveDirectory + '/' + name, loaded[name]);
+      const now = Date.now();
+      FS.utime(saveDirectory + '/' + name, now, now);
+    }
+    sayOfRecords('Loaded ' + names.join(', ') + '; the game starts again.');
+    FS.syncfs(false, () => location.reload());
+  }
+
+  function recordsLine() {
+    gameFiles.forEach(file => offerGameFile(file[0], file[1]));
+    const input = document.getElementById('load-records');
+    if (!input) return;
+    input.addEventListener('change', () => {
+      const chosen = Array.from(input.files);
+      input.value = '';
+      loadGameFiles(chosen).catch(error => sayOfRecords('The files could not be loaded: ' + error));
+    });
+  }
+
+  // The site kept for the next visit, once the program's own files have come.
+  function keepSite() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(error => {
+      console.warn('crdmtcga: the site is not kept for offline play: ' + error);
+    });
+  }
+  Module['onRuntimeInitialized'] = keepSite;
+
   // The program's end unwinds its stack by an exception of its own, which is no error.
   window.addEventListener('error', event => {
     if (event.error instanceof ExitStatus) event.preventDefault();
@@ -248,6 +394,8 @@
   });
 
   // The page's markup comes before its script.
+  typedText();
+  recordsLine();
   document.getElementById('again').addEventListener('click', () => location.reload());
   // The right button is the game's while it runs, not the page's menu.
   document.addEventListener('contextmenu', event => {

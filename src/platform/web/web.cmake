@@ -1,5 +1,6 @@
 # The game compiled to WebAssembly with emscripten, and the site that plays it:
-# build/site/ holds index.html, crdmtcga.js and .wasm, CRDMTCGA.DOC and the icon.
+# build/site/ holds index.html, crdmtcga.js and .wasm, CRDMTCGA.DOC, the icons, the web app
+# manifest and the service worker (sw.js), and gzip copies of the large files.
 # The stroke fonts and the icons are drawn by the native tools of a host build
 # (CARDOMAT_HOST_BUILD), since a page cannot run them at build time.
 set(CARDOMAT_HOST_BUILD "" CACHE PATH "Native build directory with the generated fonts and icons")
@@ -14,7 +15,7 @@ set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The window, its X11 helper and the PNG snapshots are native; the page has its own.
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX
-     ".*/src/start/main\\.cpp$|.*/src/platform/(display/display_window|display/window_manager|video/snapshot)\\.cpp$")
+     ".*/src/start/(main|page_files_web)\\.cpp$|.*/src/platform/(display/display_window|display/window_manager|video/snapshot)\\.cpp$")
 include(tools/build_id_rule.cmake)
 build_id_rule(${HOST_GENERATED}/strokefonts.cpp)
 add_library(cardomat STATIC ${GAME_SOURCES} ${HOST_GENERATED}/strokefonts.cpp ${BUILD_ID_CPP})
@@ -38,10 +39,29 @@ function(web_program target dir page)
   configure_file(${WEB_DIR}/index.html ${dir}/${page} @ONLY)
 endfunction()
 
-web_program(crdmtcga ${SITE_DIR} index.html src/start/main.cpp)
-configure_file(doc/CRDMTCGA.DOC ${SITE_DIR}/CRDMTCGA.DOC COPYONLY)
+web_program(crdmtcga ${SITE_DIR} index.html src/start/main.cpp src/start/page_files_web.cpp)
+configure_file(doc/web/CRDMTCGA.DOC ${SITE_DIR}/CRDMTCGA.DOC COPYONLY)
 configure_file(${HOST_GENERATED}/icons/32x32/cardomat.png ${SITE_DIR}/cardomat.png COPYONLY)
 configure_file(${HOST_GENERATED}/icons/256x256/cardomat.png ${SITE_DIR}/cardomat-256.png COPYONLY)
+
+# The installed app's icons and its manifest; the service worker and the compressed copies
+# once everything else is in place.
+set(APP_ICONS ${CMAKE_BINARY_DIR}/app-icons)
+add_custom_command(
+  OUTPUT ${SITE_DIR}/cardomat-192.png ${SITE_DIR}/cardomat-512.png
+  COMMAND ${CMAKE_COMMAND} -E env CARDOMAT_VIDEO=headless ${CARDOMAT_HOST_BUILD}/icongen
+          ${APP_ICONS} 192 512
+  COMMAND ${CMAKE_COMMAND} -E copy ${APP_ICONS}/192x192/cardomat.png ${SITE_DIR}/cardomat-192.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${APP_ICONS}/512x512/cardomat.png ${SITE_DIR}/cardomat-512.png
+  DEPENDS ${CARDOMAT_HOST_BUILD}/icongen
+  COMMENT "Drawing the app's icons")
+configure_file(${WEB_DIR}/manifest.webmanifest ${SITE_DIR}/manifest.webmanifest COPYONLY)
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${SITE_DIR} -DWORKER=${WEB_DIR}/service_worker.js
+          -P ${WEB_DIR}/site.cmake
+  DEPENDS crdmtcga ${SITE_DIR}/cardomat-192.png ${SITE_DIR}/cardomat-512.png
+          ${WEB_DIR}/service_worker.js ${WEB_DIR}/site.cmake
+  COMMENT "The service worker and the compressed copies")
 
 # The window test's probe in a page of its own, for the browser tests (not part of the site).
 web_program(window_probe ${CMAKE_BINARY_DIR}/probe probe.html tests/window/window_probe.cpp)
