@@ -190,9 +190,11 @@ void completePlayerDiscard(int choice) {
     const Card old = playerHand[choice];
     playerHand[choice] = Card{drawnCard.rank, drawnCard.suit, 0};
     discardPile[++discardCount] = Card{old.rank, old.suit, 0};
+    notePassed(playerTakes, old);
     arrangeHand(playerHand);
   } else {
     discardPile[++discardCount] = Card{drawnCard.rank, drawnCard.suit, 0};
+    notePassed(playerTakes, drawnCard);
   }
   fromStock = false;
 }
@@ -228,6 +230,7 @@ bool playerTurn(Turn& turn, HandOutcome& outcome) {
     --discardCount;
     fromStock = false;
   } else {
+    notePileLeft(playerTakes);
     const Card card = drawFromStock();
     if (returnToTitle) return true;
     drawnCard = Card{card.rank, card.suit, 0};
@@ -301,6 +304,7 @@ bool computerTurn(Turn& turn, HandOutcome& outcome) {
     --discardCount;
     type(turn, endKey);
   } else {
+    notePileLeft(computerTakes);
     const Card card = drawFromStock();
     if (!returnToTitle) {
       computerHand[11].rank = card.rank;
@@ -310,6 +314,7 @@ bool computerTurn(Turn& turn, HandOutcome& outcome) {
   const int k = computerDiscardSlot(turn);
   if (returnToTitle) return true;
   discardPile[++discardCount] = Card{computerHand[k].rank, computerHand[k].suit, 0};
+  notePassed(computerTakes, computerHand[k]);
   computerHand[k] = Card{};
   arrangeHand(computerHand);
   ++computerTurns;

@@ -24,6 +24,15 @@ void notePileTake(PileTakes& takes, const Card& card) {
   takes.lastTakeTurn = computerTurns;
 }
 
+void notePassed(PileTakes& takes, const Card& card) {
+  if (takes.passedCount < int(takes.passed.size()))
+    takes.passed[std::size_t(takes.passedCount++)] = Card{card.rank, card.suit, 0};
+}
+
+void notePileLeft(PileTakes& takes) {
+  if (discardCount > 0) notePassed(takes, discardPile[discardCount]);
+}
+
 void resetMatchState() {
   visitMatchState([](auto& value, auto start, auto, auto) { value = start; });
 }

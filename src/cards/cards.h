@@ -51,11 +51,14 @@ bool holds(const Hand& hand, int slot, int suit, int rank);
 // Deadwood value of a card: its rank, 10 for the court cards, 0 for an empty slot.
 int cardPoints(int rank);
 
-// The cards one side took from the pile in this hand, in order, which the other side saw.
+// The cards one side took from the pile in this hand, in order, which the other side saw,
+// and the cards it passed on: its discards and the pile cards it left for the stock.
 struct PileTakes {
   std::array<Card, 32> cards{};
   int count = 0;
   int lastTakeTurn = -1;  // computerTurns at the last take
+  std::array<Card, 64> passed{};
+  int passedCount = 0;
 };
 
 // Per-hand state: as resetHandState leaves it before every deal (the stock's own
@@ -107,12 +110,18 @@ void visitHandState(Visit&& visit) {
     for (Card& card : takes->cards) visitCard(visit, card);
     visit(takes->count, 0, 0, 32);
     visit(takes->lastTakeTurn, -1, -1, INT32_MAX);
+    for (Card& card : takes->passed) visitCard(visit, card);
+    visit(takes->passedCount, 0, 0, 64);
   }
 }
 
 void resetHandState();
 // Notes the card as taken from the pile on the computer's current turn count.
 void notePileTake(PileTakes& takes, const Card& card);
+// Notes a card the side discarded, or the pile's top card it left for a stock draw.
+void notePassed(PileTakes& takes, const Card& card);
+// Notes the pile's top card, if any, as left by a side that draws from the stock.
+void notePileLeft(PileTakes& takes);
 
 // Per-match state: as resetMatchState leaves it when a match begins.
 inline int playerScore = 0;

@@ -20,6 +20,7 @@ void discardSlot(int k) {
   const Card card{computerHand[k].rank, computerHand[k].suit, 0};
   ++discardCount;
   discardPile[discardCount] = card;
+  notePassed(computerTakes, card);
   computerHand[k].rank = 0;
   computerHand[k].suit = 0;
   arrangeHand(computerHand);

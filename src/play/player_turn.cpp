@@ -155,6 +155,7 @@ bool drawFromTheStock() {
   erasePickMarks();
   setcolor(highlightColour);
   rectangle(280, 63, 308, 105);
+  notePileLeft(playerTakes);
   const Card card = drawFromStock();
   if (returnToTitle) return false;
   drawCard(card.rank, card.suit);
@@ -286,6 +287,7 @@ void discardFromHand(int k) {
   playerHand[k] = Card{drawnCard.rank, drawnCard.suit, 0};
   ++discardCount;
   discardPile[discardCount] = Card{old.rank, old.suit, 0};
+  notePassed(playerTakes, old);
   arrangeHand(playerHand);
   redrawPlayerHand();
 }
@@ -300,6 +302,7 @@ void completeDiscard(int choice) {
   } else {
     ++discardCount;
     discardPile[discardCount] = Card{drawnCard.rank, drawnCard.suit, 0};
+    notePassed(playerTakes, drawnCard);
     cardX = pilePlace.x;
     cardY = pilePlace.y;
     drawCard(drawnCard.rank, drawnCard.suit);

@@ -1,5 +1,6 @@
 #include "play/pro_player.h"
 
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -11,13 +12,16 @@
 namespace {
 
 // Weights of a hand's value, in deadwood points.
-constexpr double outWeight = 0.7;     // an unseen card that would join a meld
-constexpr double dangerWeight = 0.7;  // a way the discard could serve the other side
-constexpr double knockBonus = 20;     // the hand may knock
-constexpr double ginBonus = 8;        // and more: it is gin
-constexpr double takeMargin = 0.5;    // a pile take shows the other side a card of the hand
-constexpr int knockSamples = 24;      // hands of the other side a knock decision plays out
-constexpr double knockMinimum = 2;    // the mean points a knock must bring
+constexpr double outWeight = 0.7;       // an unseen card that would join a meld
+constexpr double dangerWeight = 0.4;    // a way the discard could serve the other side
+constexpr double knockBonus = 20;       // the hand may knock
+constexpr double ginBonus = 8;          // and more: it is gin
+constexpr double aheadKnockBonus = 35;  // after the next draw, the hand may knock
+constexpr double aheadGinBonus = 35;    // and more: it is gin
+constexpr double passedWeight = 3;      // the other side passed on a card of the rank
+constexpr double takeMargin = 0.5;      // a pile take shows the other side a card of the hand
+constexpr int knockSamples = 24;        // hands of the other side a knock decision plays out
+constexpr double knockMinimum = 2;      // the mean points a knock must bring
 
 int bitRank(int bit) { return bit / 4 + 1; }
 int bitSuit(int bit) { return bit % 4 + hearts; }
@@ -71,13 +75,16 @@ int outs(CardSet hand, CardSet unseen) {
 
 // Ways the card could serve the other side: with cards it is known to hold, or with
 // cards nobody has seen.
-int danger(const Card& card, CardSet held, CardSet unseen) {
+double danger(const Card& card, CardSet held, CardSet passed, CardSet unseen) {
   const int r = card.rank, s = card.suit;
-  int ways = 3 * std::popcount(held & rankCards(r));
+  double ways = 3 * std::popcount(held & rankCards(r));
   ways += 2 * (has(held, s, r - 1) + has(held, s, r + 1));
   ways += has(held, s, r - 2) + has(held, s, r + 2);
   ways += std::popcount(unseen & rankCards(r)) >= 2;
   ways += joins(unseen, s, r);
+  // What the other side passed on tells what it does not collect.
+  ways -= passedWeight * ((passed & rankCards(r)) != 0);
+  ways -= has(passed, s, r - 1) + has(passed, s, r + 1);
   return ways;
 }
 
@@ -91,17 +98,68 @@ double handValue(const ProView& view, CardSet hand, CardSet unseen) {
   return value;
 }
 
+int bitPoints(int bit) { return cardPoints(bitRank(bit)); }
+
+// The lowest deadwood of any arrangement of the cards: the lowest card is either
+// deadwood or in one of the melds it can start or join.
+int bestDeadwood(CardSet cards) {
+  if (cards == 0) return 0;
+  const int low = std::countr_zero(cards);
+  const CardSet lowCard = CardSet{1} << low;
+  int best = bitPoints(low) + bestDeadwood(cards & ~lowCard);
+  const int rank = bitRank(low), suit = bitSuit(low);
+  // Sets of its rank: the other cards of the rank are all above it.
+  const CardSet mates = cards & rankCards(rank) & ~lowCard;
+  if (std::popcount(mates) >= 2) best = std::min(best, bestDeadwood(cards & ~(mates | lowCard)));
+  if (std::popcount(mates) == 3) {
+    eachCard(mates, [&](int drop) {
+      best = std::min(best, bestDeadwood((cards & ~(mates | lowCard)) | (CardSet{1} << drop)));
+    });
+  }
+  // Runs up from it: cards below it in its suit are gone already.
+  CardSet run = lowCard;
+  for (int next = rank + 1; next <= 13 && has(cards, suit, next); ++next) {
+    run |= cardBit(Card{next, suit, 0});
+    if (next - rank >= 2) best = std::min(best, bestDeadwood(cards & ~run));
+  }
+  return best;
+}
+
+// The mean over the next stock draw of the lowest deadwood after the best discard.
+double lookAhead(const ProView& view, CardSet ten, CardSet unseen) {
+  double total = 0;
+  int count = 0;
+  eachCard(unseen, [&](int drawn) {
+    const CardSet eleven = ten | (CardSet{1} << drawn);
+    double best = std::numeric_limits<double>::infinity();
+    eachCard(eleven, [&](int bit) {
+      const int deadwood = bestDeadwood(eleven & ~(CardSet{1} << bit));
+      double value = deadwood;
+      if (deadwood <= view.knockLimit) value -= aheadKnockBonus;
+      if (deadwood == 0) value -= aheadGinBonus;
+      best = std::min(best, value);
+    });
+    total += best;
+    ++count;
+  });
+  return count == 0 ? 0 : total / count;
+}
+
 struct Choice {
   double value = std::numeric_limits<double>::infinity();
   int bit = -1;
 };
 
 // The best discard of the eleven cards, never one of `kept`; ties go to the higher rank.
-Choice bestDiscard(const ProView& view, CardSet eleven, CardSet kept, CardSet unseen) {
+// `ahead` values the ten left by the next draw; otherwise by their value now (cheaper).
+Choice bestDiscard(const ProView& view, CardSet eleven, CardSet kept, CardSet unseen,
+                   bool ahead = false) {
   Choice best;
   eachCard(eleven & ~kept, [&](int bit) {
-    const double value = handValue(view, eleven & ~(CardSet{1} << bit), unseen) +
-                         dangerWeight * danger(cardOfBit(bit), view.opponentHeld, unseen);
+    const CardSet ten = eleven & ~(CardSet{1} << bit);
+    const double own = ahead ? lookAhead(view, ten, unseen) : handValue(view, ten, unseen);
+    const double value =
+        own + dangerWeight * danger(cardOfBit(bit), view.opponentHeld, view.opponentPassed, unseen);
     if (value <= best.value) best = {value, bit};  // bits rise with the rank
   });
   return best;
@@ -202,7 +260,7 @@ bool proTakesPile(const ProView& view) {
 }
 
 Card proDiscard(const ProView& view, const Card& kept) {
-  const Choice best = bestDiscard(view, view.own, cardBit(kept), unseenCards(view));
+  const Choice best = bestDiscard(view, view.own, cardBit(kept), unseenCards(view), true);
   return best.bit < 0 ? Card{} : cardOfBit(best.bit);
 }
 
@@ -218,6 +276,8 @@ ProView proView(const Hand& hand, bool players) {
   if (discardCount > 0) view.top = discardPile[discardCount];
   const PileTakes& theirs = players ? computerTakes : playerTakes;
   for (int i = 0; i < theirs.count; ++i) view.opponentHeld |= cardBit(theirs.cards[std::size_t(i)]);
+  for (int i = 0; i < theirs.passedCount; ++i)
+    view.opponentPassed |= cardBit(theirs.passed[std::size_t(i)]);
   view.opponentHeld &= ~(view.own | view.pile);
   view.stockLeft = 50 - dealtCount;
   view.knockLimit = knockLimit;

@@ -17,7 +17,8 @@ struct ProView {
   CardSet pile = 0;
   Card top;  // the pile's top card; rank 0 when the pile is empty
   CardSet opponentHeld = 0;
-  int stockLeft = 0;  // draws left before the stock runs out
+  CardSet opponentPassed = 0;  // its discards and the pile cards it left for the stock
+  int stockLeft = 0;           // draws left before the stock runs out
   int knockLimit = 0;
 };
 

@@ -39,6 +39,7 @@ void takePileCard(const Hand& handCopy) {
 }
 
 void drawForComputer() {
+  notePileLeft(computerTakes);
   const Card card = drawFromStock();
   if (returnToTitle) return;  // the stock ran out: the hand is over
   // The hand is not arranged here; slot 11 keeps its old tag.

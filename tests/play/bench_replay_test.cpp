@@ -23,7 +23,7 @@
 namespace {
 
 struct TableState {
-  std::string player, computer, pile;
+  std::string player, computer, pile, playerPassed, computerPassed;
   int playerScore, computerScore, computerTurns, dealtCount;
   unsigned long long seed;
 };
@@ -36,12 +36,22 @@ std::string taggedText(const Hand& hand) {
   return text;
 }
 
+// The cards the side discarded or left on the pile for the stock, in order.
+std::string passedText(const PileTakes& takes) {
+  std::string text;
+  for (int i = 0; i < takes.passedCount; ++i)
+    text += notation::textOf(takes.passed[std::size_t(i)]);
+  return text;
+}
+
 TableState tableState() {
   std::string pile;
   for (int entry = 1; entry <= discardCount; ++entry) pile += notation::textOf(discardPile[entry]);
   return {taggedText(playerHand),
           taggedText(computerHand),
           pile,
+          passedText(playerTakes),
+          passedText(computerTakes),
           playerScore,
           computerScore,
           computerTurns,
@@ -53,6 +63,8 @@ void expectSame(const TableState& game, const TableState& bench) {
   EXPECT_EQ(game.player, bench.player);
   EXPECT_EQ(game.computer, bench.computer);
   EXPECT_EQ(game.pile, bench.pile);
+  EXPECT_EQ(game.playerPassed, bench.playerPassed);
+  EXPECT_EQ(game.computerPassed, bench.computerPassed);
   EXPECT_EQ(game.playerScore, bench.playerScore);
   EXPECT_EQ(game.computerScore, bench.computerScore);
   EXPECT_EQ(game.computerTurns, bench.computerTurns);

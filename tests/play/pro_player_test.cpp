@@ -8,6 +8,7 @@
 
 #include "cards/card_notation.h"
 #include "play/computer_fixture.h"
+#include "play/computer_turn.h"
 #include "play/discard_choice.h"
 #include "play/take_or_draw.h"
 #include "play/unmatched.h"
@@ -71,6 +72,7 @@ TEST_F(ProPlayer, DiscardsDeadwoodThatServesNobodyAndKeepsTheTakenCard) {
     const char* held;  // taken by the other side
     const char* kept;
     const char* discarded;
+    const char* passed = "";  // discarded or left on the pile by the other side
   };
   const Case cases[] = {
       {"the lone king goes, the melds stay", "9H 8H 7H 5S 5H 5D 4C 3C KD 2S AD", "TS", "", "--",
@@ -81,10 +83,14 @@ TEST_F(ProPlayer, DiscardsDeadwoodThatServesNobodyAndKeepsTheTakenCard) {
        "KH KC", "--", "QS"},
       {"all melded after the discard: gin", "9H 8H 7H 5S 5H 5D 4C 3C 2C KD AD", "TS", "", "--",
        "KD"},
+      {"a queen like one the other side threw goes before the king",
+       "9H 8H 7H 5S 5H 5D 4C 3C KD QS AD", "QC TS", "", "--", "QS", "QC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
-    EXPECT_EQ(textOf(proDiscard(viewOf(c.hand, c.pile, c.held), cardFrom(c.kept))), c.discarded);
+    ProView view = viewOf(c.hand, c.pile, c.held);
+    view.opponentPassed = setOf(c.passed);
+    EXPECT_EQ(textOf(proDiscard(view, cardFrom(c.kept))), c.discarded);
   }
 }
 
@@ -108,6 +114,18 @@ TEST_F(ProPlayer, KnocksOnlyWithinTheKnockLimit) {
     const ProView view = viewOf(c.hand, "KS", "", c.stockLeft, c.limit);
     EXPECT_EQ(proKnocks(view, arranged(c.hand)), c.knocks);
   }
+}
+
+TEST_F(ProPlayer, TheViewHoldsWhatTheOtherSidePassedOn) {
+  computerHand = computerArranged("9H 8H 7H 5S 5H 5D KC QC 4D 2S");
+  setPile("AC");
+  leaveInStock("6H", 30);
+  knockLimit = 10;
+  computerTurn();  // draws, leaving AC, and throws 4D
+  EXPECT_EQ(proView(playerHand, true).opponentPassed, setOf("AC 4D"));
+  EXPECT_EQ(proView(computerHand, false).opponentPassed, 0u);
+  resetHandState();
+  EXPECT_EQ(proView(playerHand, true).opponentPassed, 0u);
 }
 
 // The cards the player might hold: those it took from the pile, the rest from the cards
@@ -194,9 +212,9 @@ TEST_F(ProPlayer, HintsAtProShowProsChoice) {
     bool proTakes, normalTakes;
   };
   const Case cases[] = {
-      {"JH JD JC TS 8D 8C 7S 5C 3S 2C", "QH", "JS 3D AH", true, false},
+      {"JH JD JC TS 8D 8C 7S 5C 3S 2C", "TD", "JS 3D AH", true, false},
       {"6H 5H 4H KS QS TH 9H 8S 3C AH", "5C", "KH 2D 3D", true, false},
-      {"KH QH JH KC TC 8D 7D 3H 2S AH", "7C", "3D AS 6C", false, false},
+      {"KH QH JH KC TC 8D 7D 3H 2S AH", "QC", "3D AS 6C", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hand);
