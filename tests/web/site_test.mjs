@@ -96,10 +96,13 @@ test('a page loaded once plays with the server gone, and a new build replaces it
     }
   });
 
-// A match to a limit of 0 (one hand), the drawn card thrown away at each turn.
+// The options saved with a limit of 0 (every match one hand), then BEGIN GAME.
+const oneHandMatch = 'key o\nwait 1\nkey -\nwait 1\nkey -\nwait 1\nclick 500 181\nwait 1\nkey m\n' +
+  'wait 1\nkey b\nwait 2\nmove 10 10\n';
+
+// A one-hand match, the drawn card thrown away at each turn.
 function matchScript() {
-  let script = 'key o\nwait 1\nkey -\nwait 1\nkey -\nwait 1\nclick 500 181\nwait 1\nkey m\n' +
-    'wait 1\nkey b\nwait 2\nmove 10 10\n';
+  let script = oneHandMatch;
   for (let i = 0; i < 30; ++i) script += 'key d\nwait 1\nkey d\nwait 4\nkey space\nwait 1\nkey space\nwait 1\n';
   return script;
 }
@@ -177,6 +180,85 @@ test('a match played in the page downloads as the native files, which LIST shows
     fs.rmSync(downloads, { recursive: true, force: true });
   }
 });
+
+// A one-hand match the player wins with seed 1 (64 points): at each turn H asks for a hint, then the
+// key of the card it marks takes (P or D) or discards (a slot's digit, D for the drawn
+// card); K knocks when offered.
+function wonMatchScript() {
+  let script = oneHandMatch;
+  for (const [pick, discard] of ['p1', 'd8', 'd9', 'd7', 'p9']) {
+    script += `key h\nwait 1\nkey ${pick}\nwait 1\n` +
+      `key h\nwait 1\nkey ${discard}\nwait 1\nkey k\nwait 4\n`;
+  }
+  return script + 'key space\nwait 1\nkey space\nwait 1\n';
+}
+
+// The texts of a high score file's 35-byte entries: each byte was stored as the stored
+// byte before it plus 35 plus the character, wrapped at 255.
+function highScoreEntries(bytes) {
+  const entries = [];
+  for (let at = 0; at < bytes.length; at += 35) {
+    const stored = bytes.subarray(at, at + 35);
+    let previous = 0;
+    entries.push(Array.from(stored, b => {
+      let v = b - previous - stored.length;
+      previous = b;
+      while (v < 0) v += 255;
+      return String.fromCharCode(v);
+    }).join(''));
+  }
+  return entries;
+}
+
+const filler = '  0........   0  0 0FALSE00/00/0000';
+
+test('a match won in the page downloads as the native files, which LIST and the high scores show',
+  async () => {
+    const native = nativeRun(wonMatchScript(), { seed: '1' });
+    assert.equal(native.status, 86, native.output);
+    const scripts = tempDir('scripts');
+    const downloads = tempDir('downloads');
+    fs.writeFileSync(path.join(scripts, 'won.txt'), wonMatchScript());
+    try {
+      await withBrowser(async session => {
+        const page = await openPage(session, 'index.html?script=won.txt&seed=1&date=1994-03-07');
+        assert.equal(await waitForExit(page), 86);
+        const cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        for (const id of ['get-cfg', 'get-sta', 'get-scr']) await page.click('#' + id);
+        await until(() => fs.readdirSync(downloads).sort().join() ===
+          'CARDOMAT.CFG,CARDOMAT.SCR,CARDOMAT.STA', 'the downloads');
+      }, [scripts]);
+      const files = {};
+      for (const name of ['CARDOMAT.CFG', 'CARDOMAT.SCR', 'CARDOMAT.STA']) {
+        files[name] = fs.readFileSync(path.join(downloads, name));
+        assert.equal(Buffer.compare(files[name], native.files[name] ?? Buffer.alloc(0)), 0, name);
+      }
+      // Place 1 holds the match: an average of 64 from one hand of 64 to a limit of 0.
+      assert.deepEqual(highScoreEntries(files['CARDOMAT.SCR']),
+        [' 64PLAYER    64  0 1FALSE 3/ 7/1994', ...Array(19).fill(filler)]);
+      const list = nativeList(files);
+      assert.equal(list.status, 0);
+      assert.match(list.output, /^PLAYER +64\.0 +1 +1 +0 +1$/m);
+      // The native high scores screen reads them: one row, place 1's, in white (3), and
+      // the line below one row; no other row and no "No high score file found.".
+      const scores = nativeRun('key h\nwait 1\n', { files });
+      assert.equal(scores.status, 86);
+      const count = (y1, y2, x1, x2, index) => {
+        let n = 0;
+        for (let y = y1; y <= y2; ++y) {
+          for (let x = x1; x <= x2; ++x) n += scores.indices[y * 320 + x] === index ? 1 : 0;
+        }
+        return n;
+      };
+      assert.ok(count(26, 33, 0, 319, 3) > 100, 'place 1\'s row');
+      assert.equal(count(0, 199, 0, 319, 3), count(26, 33, 0, 319, 3), 'white outside the row');
+      assert.equal(count(36, 36, 5, 310, 2), 306, 'the line below one row');
+    } finally {
+      fs.rmSync(scripts, { recursive: true, force: true });
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+  });
 
 test('a damaged file, or one loaded during a match, is refused and changes nothing', async () => {
   const made = nativeRun(matchScript(), { seed: '7' });
