@@ -15,15 +15,8 @@ struct ProgramRun {
   std::string output;
 };
 
-// Runs `cd DIRECTORY && env ENV... EXECUTABLE WORDS < INPUT` in a shell, standard error
-// joined to the output. A program still running after childTimeLimit seconds is ended
-// (status 124, and a line in the output says so).
-inline ProgramRun runProgramIn(const std::string& directory, const std::string& environment,
-                               const std::string& words, const std::string& input = "/dev/null",
-                               const std::string& executable = CARDOMAT_EXE) {
-  std::string command = "cd \"" + directory + "\" && timeout -k 5 " +
-                        std::to_string(childTimeLimit) + " env " + environment + " \"" +
-                        executable + "\" " + words + " <\"" + input + "\" 2>&1";
+// Runs a shell command, standard error joined to the output by the command itself.
+inline ProgramRun runCommand(const std::string& command) {
   ProgramRun run;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -31,8 +24,20 @@ inline ProgramRun runProgramIn(const std::string& directory, const std::string& 
   std::size_t n;
   while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
     run.output.append(chunk.data(), n);
-  int status = pclose(pipe);
+  const int status = pclose(pipe);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+// Runs `cd DIRECTORY && env ENV... EXECUTABLE WORDS < INPUT` in a shell, standard error
+// joined to the output. A program still running after childTimeLimit seconds is ended
+// (status 124, and a line in the output says so).
+inline ProgramRun runProgramIn(const std::string& directory, const std::string& environment,
+                               const std::string& words, const std::string& input = "/dev/null",
+                               const std::string& executable = CARDOMAT_EXE) {
+  ProgramRun run = runCommand("cd \"" + directory + "\" && timeout -k 5 " +
+                              std::to_string(childTimeLimit) + " env " + environment + " \"" +
+                              executable + "\" " + words + " <\"" + input + "\" 2>&1");
   if (run.status == 124) run.output += "\n(the program did not end in time: ended)\n";
   return run;
 }

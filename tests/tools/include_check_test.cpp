@@ -1,36 +1,20 @@
 // tools/include_check.py, the test command's check of src/'s includes: the tree passes, and
 // small trees with a cycle, an upward include or a module outside the layers fail.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct CheckRun {
-  int status = -1;
-  std::string output;
-};
-
-CheckRun checkIncludes(const std::string& src) {
-  const std::string command =
-      "python3 " CARDOMAT_SOURCE_DIR "/tools/include_check.py \"" + src + "\" 2>&1";
-  CheckRun run;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> chunk{};
-  std::size_t n;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-    run.output.append(chunk.data(), n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  return run;
+// The check of a tree, ended like any program a test runs when it does not end in time.
+ProgramRun checkIncludes(const std::string& src) {
+  return runCommand("timeout -k 5 " + std::to_string(childTimeLimit) +
+                    " python3 " CARDOMAT_SOURCE_DIR "/tools/include_check.py \"" + src + "\" 2>&1");
 }
 
 TEST(IncludeCheck, TheTreePassesAndACycleAnUpwardIncludeOrAStrayModuleFails) {
@@ -73,7 +57,7 @@ TEST(IncludeCheck, TheTreePassesAndACycleAnUpwardIncludeOrAStrayModuleFails) {
       std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
       dir.write(name, text);
     }
-    const CheckRun run = checkIncludes(dir.path());
+    const ProgramRun run = checkIncludes(dir.path());
     EXPECT_EQ(run.status, c.status) << c.shows << ": " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.shows << ": " << run.output;
   }
