@@ -16,6 +16,7 @@
 #include "platform/host/system.h"
 #include "records/test_files.h"
 #include "start/start_values.h"
+#include "support/child_wait.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -316,7 +317,7 @@ TEST(StandardStreams, ClosedOnesAreOpenedOnNullSoNoFileTakesTheirPlace) {
     _exit(0);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  ASSERT_TRUE(waitWithin(pid, status));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.read("CARDOMAT.STA"), "record");

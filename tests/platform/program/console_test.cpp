@@ -18,6 +18,7 @@
 #include "platform/program/graphics_mode.h"
 #include "platform/video/graphics.h"
 #include "start/start_values.h"
+#include "support/child_wait.h"
 #include "support/headless.h"
 #include "support/terminal.h"
 
@@ -80,7 +81,7 @@ class Child {
   // The child's wait status.
   int finish() {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    waitWithin(pid_, status);
     pid_ = -1;
     return status;
   }
@@ -217,7 +218,7 @@ TEST(ConsoleTerminal, CtrlZGivesTheTerminalBackAndGoingOnTakesRawModeAgain) {
   ASSERT_EQ(read(toParent[0], &key, 1), 1);
   EXPECT_EQ(key, 13);
   close(toParent[0]);
-  waitpid(pid, &status, 0);
+  waitWithin(pid, status);
   EXPECT_TRUE(rawBecomes(terminal, false));
 }
 
