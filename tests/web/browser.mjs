@@ -315,7 +315,8 @@ export function pickShown(canvas) {
 }
 
 // A turn of the player's in the page: a stock draw, the drawn card thrown away, and the
-// computer's turn (whose messages a key ends) until the next pick waits.
+// computer's turn (whose messages a key ends) until the next pick waits. N is that key: it
+// also declines a knock offer, which an unseeded deal sometimes makes, and no pick takes it.
 export async function playATurn(page) {
   await waitForCanvas(page, pickShown, 'the pick');
   await page.keyboard.press('d');
@@ -326,7 +327,7 @@ export async function playATurn(page) {
     await new Promise(resolve => setTimeout(resolve, 500));
     if (pickShown(await canvasIndices(page))) break;
     assert.ok(Date.now() < end, 'the next pick never came');
-    await page.keyboard.press(' ');
+    await page.keyboard.press('n');
   }
   // The same picture a while later: the table waits.
   for (;;) {
