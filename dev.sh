@@ -6,7 +6,8 @@
 #   ./dev.sh snapshots [DIR]  write the test card, the table, the ends of hands and the screens as PNGs
 #   ./dev.sh bench            build and run the benchmarks
 #   ./dev.sh bench strength [HANDS [WORKERS [POLICY...]]]
-#                             play the computer policies against each other (a bench)
+#                             play the computer policies against each other (a bench);
+#                             CARDOMAT_BENCH_FIRST_SEED=N starts its match seeds at N (1)
 #   ./dev.sh package          build the Debian package and check it with lintian
 #   ./dev.sh mutants [ID...]  plant the faults of tools/mutants/faults.txt one at a time (not part of test)
 #   ./dev.sh web [serve [PORT]]  build the game for a browser into build-web/site (and serve it)

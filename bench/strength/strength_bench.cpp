@@ -4,14 +4,16 @@
 // 95 % intervals, the points a hand, the gin, knock and undercut rates, the figures of
 // each seat, and the CPU per decision.
 //
-//   cardomat_strength [HANDS [WORKERS [POLICY...]]]
+//   [CARDOMAT_BENCH_FIRST_SEED=N] cardomat_strength [HANDS [WORKERS [POLICY...]]]
 //
 // HANDS a pairing (100000), WORKERS 1..4 (4). One POLICY name: its pairings with every
-// other; more names: their pairings with each other.
+// other; more names: their pairings with each other. CARDOMAT_BENCH_FIRST_SEED (1) is the
+// first match seed, so tuning and the final figures can use seeds apart.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,12 +73,16 @@ struct WorkerResult {
   std::vector<float> timesA, timesB;
 };
 
-// Match seeds worker, worker + workers, ... until its share of the hands is played.
+unsigned long long firstSeed = 1;
+
+// Match seeds first + worker, first + worker + workers, ... until its share of the hands is
+// played.
 WorkerResult runWorker(Policy a, Policy b, long hands, int worker, int workers) {
   WorkerResult result;
   const long share = (hands + workers - 1) / workers;
   long played = 0;
-  for (unsigned long long seed = unsigned(worker) + 1; played < share; seed += unsigned(workers)) {
+  for (unsigned long long seed = firstSeed + unsigned(worker); played < share;
+       seed += unsigned(workers)) {
     for (int order = 0; order < 2; ++order) {
       const bool aPlays = order == 0;
       DecisionTimes times;
@@ -227,6 +233,18 @@ void printPairing(Policy a, Policy b, WorkerResult& r) {
   std::fflush(stdout);
 }
 
+// CARDOMAT_BENCH_FIRST_SEED, a positive number, when it is set.
+bool readFirstSeed() {
+  const char* text = std::getenv("CARDOMAT_BENCH_FIRST_SEED");
+  if (text == nullptr) return true;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value == 0 || text[0] == '-') return false;
+  firstSeed = value;
+  return true;
+}
+
 bool named(const std::vector<Policy>& wanted, Policy p) {
   return std::find(wanted.begin(), wanted.end(), p) != wanted.end();
 }
@@ -242,12 +260,16 @@ int main(int argc, char** argv) {
       if (std::strcmp(argv[i], policyName(p)) == 0) wanted.push_back(p);
     }
   }
-  if (hands <= 0) {
-    std::fprintf(stderr, "usage: cardomat_strength [HANDS [WORKERS [POLICY...]]]\n");
+  if (hands <= 0 || !readFirstSeed()) {
+    std::fprintf(stderr,
+                 "usage: [CARDOMAT_BENCH_FIRST_SEED=N] cardomat_strength [HANDS [WORKERS "
+                 "[POLICY...]]]\n");
     return 2;
   }
-  std::printf("strength: %ld hands a pairing, %d workers, matches to 100, default rules\n", hands,
-              workers);
+  std::printf(
+      "strength: %ld hands a pairing, %d workers, seeds from %llu, matches to 100, default "
+      "rules\n",
+      hands, workers, firstSeed);
   for (std::size_t i = 0; i < std::size(allPolicies); ++i) {
     for (std::size_t j = i + 1; j < std::size(allPolicies); ++j) {
       const Policy a = allPolicies[i], b = allPolicies[j];

@@ -13,7 +13,7 @@ namespace {
 
 // Weights of a hand's value, in deadwood points.
 constexpr double outWeight = 0.7;       // an unseen card that would join a meld
-constexpr double dangerWeight = 0.4;    // a way the discard could serve the other side
+constexpr double dangerWeight = 0.6;    // a way the discard could serve the other side
 constexpr double knockBonus = 20;       // the hand may knock
 constexpr double ginBonus = 8;          // and more: it is gin
 constexpr double aheadKnockBonus = 35;  // after the next draw, the hand may knock
@@ -21,7 +21,7 @@ constexpr double aheadGinBonus = 35;    // and more: it is gin
 constexpr double passedWeight = 3;      // the other side passed on a card of the rank
 constexpr double takeMargin = 0.5;      // a pile take shows the other side a card of the hand
 constexpr int knockSamples = 24;        // hands of the other side a knock decision plays out
-constexpr double knockMinimum = 2;      // the mean points a knock must bring
+constexpr double knockMinimum = 8;      // the mean points a knock must bring
 
 int bitRank(int bit) { return bit / 4 + 1; }
 int bitSuit(int bit) { return bit % 4 + hearts; }

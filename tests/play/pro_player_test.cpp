@@ -108,6 +108,9 @@ TEST_F(ProPlayer, KnocksOnlyWithinTheKnockLimit) {
       {"KNOCKING: NO, a limit of 0, keeps even one point in", "9H 8H 7H 5S 5H 5D 4C 3C 2C AD", 0,
        28, false},
       {"thirteen points is over the limit", "9H 8H 7H 6H 5S 5D 5C 2C 9D 2D", 10, 28, false},
+      {"nine points early: a knock", "9H 8H 7H 5S 5H 5D 4C 3C 2C 9D", 10, 28, true},
+      {"nine points late: the other side has bettered its hand", "9H 8H 7H 5S 5H 5D 4C 3C 2C 9D",
+       10, 4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);
