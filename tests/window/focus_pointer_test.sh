@@ -10,10 +10,7 @@
 set -u
 
 . "$(dirname "$0")/xvfb_run.bash"
-if [ -z "${WINDOW_TEST_INNER:-}" ] && ! command -v openbox >/dev/null; then
-  echo "focus pointer test: openbox is missing (package openbox)" >&2
-  exit 1
-fi
+[ -n "${WINDOW_TEST_INNER:-}" ] || need_openbox "focus pointer test"
 run_in_xvfb "focus pointer test" 90 "$0" "$@"
 
 game=$1/crdmtcga

@@ -11,10 +11,7 @@ set -u
 
 . "$(dirname "$0")/xvfb_run.bash"
 if [ -z "${WINDOW_TEST_INNER:-}" ]; then
-  if ! command -v openbox >/dev/null; then
-    echo "scale window test: openbox is missing (package openbox)" >&2
-    exit 1
-  fi
+  need_openbox "scale window test"
   status=0
   (
     export XVFB_SERVER_ARGS="-screen 0 1600x1200x24" SCALE_TEST_PART=windowed

@@ -8,10 +8,7 @@
 set -u
 
 . "$(dirname "$0")/xvfb_run.bash"
-if [ -z "${WINDOW_TEST_INNER:-}" ] && ! command -v openbox >/dev/null; then
-  echo "window state test: openbox is missing (package openbox)" >&2
-  exit 1
-fi
+[ -n "${WINDOW_TEST_INNER:-}" ] || need_openbox "window state test"
 run_in_xvfb "window state test" 60 "$0" "$@"
 
 probe=$1/window_probe

@@ -181,6 +181,13 @@ expect_colour() {
 
 # Starts openbox as a helper of the run and waits until it looks after windows (needs
 # $xwindow); its output goes to $work/wm.
+# Ends the script with 1 and a line saying so when openbox is not installed: need_openbox NAME
+need_openbox() {
+  command -v openbox >/dev/null && return 0
+  echo "$1: openbox is missing (package openbox)" >&2
+  exit 1
+}
+
 start_openbox() {
   local _
   openbox >"$work/wm" 2>&1 &
