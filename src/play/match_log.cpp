@@ -149,6 +149,10 @@ void quietly(Work work) {
   ioChecks = checks;
 }
 
+// What the player is told of a match that cannot go on as it was: every such word goes
+// through here.
+void tellOfMatch(const std::string& text) { writeWarning(text); }
+
 void writeLogFile(const std::string& path, const std::string& bytes) {
   quietly([&] { writeRecordBytes(path, bytes); });
 }
@@ -165,12 +169,12 @@ bool setAside(const std::string& why) {
     if (copied) eraseFile(logPath());
   });
   if (copied) {
-    writeWarning("the interrupted match could not be resumed: " + why + "; its log is kept as " +
-                 setAsideLogName);
+    tellOfMatch("the interrupted match could not be resumed: " + why + "; its log is kept as " +
+                setAsideLogName);
   } else {
-    writeWarning("the interrupted match could not be resumed: " + why + "; its log stays as " +
-                 matchLogName + ", since it could not be kept as " + setAsideLogName +
-                 ", and this match keeps no log");
+    tellOfMatch("the interrupted match could not be resumed: " + why + "; its log stays as " +
+                matchLogName + ", since it could not be kept as " + setAsideLogName +
+                ", and this match keeps no log");
   }
   return copied;
 }
