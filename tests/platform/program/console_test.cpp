@@ -206,7 +206,7 @@ TEST(ConsoleTerminal, CtrlZGivesTheTerminalBackAndGoingOnTakesRawModeAgain) {
   ASSERT_TRUE(rawBecomes(terminal, true));
   kill(pid, SIGTSTP);
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+  ASSERT_TRUE(waitWithin(pid, status, childTimeLimit, WUNTRACED));
   ASSERT_TRUE(WIFSTOPPED(status));
   EXPECT_NE(terminal.localFlags() & ICANON, 0u) << "line mode while stopped";
   kill(pid, SIGCONT);
