@@ -61,7 +61,8 @@ void visitCount(Visit&& visit, MatchCount& count) {
 class CountingState {
  public:
   CountingState()
-      : name_(playerName),
+      : savePath_(savePath),
+        name_(playerName),
         loadedName_(loadedStatsName),
         limit_(scoreLimit),
         oklahoma_(oklahoma),
@@ -69,6 +70,7 @@ class CountingState {
                matchAverage, finalPlayerScore, highScorePlace},
         record_{avgScoreWhole, avgScoreTenths, gamesPlayed, gamesWon, gamesLost, handsPlayed} {}
   ~CountingState() {
+    savePath = savePath_;
     playerName = name_;
     loadedStatsName = loadedName_;
     scoreLimit = limit_;
@@ -86,7 +88,7 @@ class CountingState {
   CountingState& operator=(const CountingState&) = delete;
 
  private:
-  std::string name_, loadedName_;
+  std::string savePath_, name_, loadedName_;
   int limit_;
   bool oklahoma_;
   int match_[6];
@@ -203,8 +205,9 @@ void countEndedMatch(const MatchCount& count) {
   }
 }
 
-void completeMatchCount(const MatchCount& count) {
+void completeMatchCount(const MatchCount& count, const std::string& directory) {
   const CountingState kept;
+  savePath = directory;
   takeOn(count);
   if (fileDigest(highScoreFileName) == count.highScoresBefore) countInHighScores(count);
   if (fileDigest(statisticsFileName) == count.statisticsBefore) countInStatistics();

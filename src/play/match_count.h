@@ -32,6 +32,6 @@ void updateMatchStatistics();
 // The ended match into the high scores (highScorePlace) and into its player's record as
 // the file holds it now; the program's state is the match's.
 void countEndedMatch(const MatchCount& count);
-// A count that was cut off: each file that is still as it was before takes the match.
-// The program's state stays as it is.
-void completeMatchCount(const MatchCount& count);
+// A count that was cut off, of the records in the directory: each file that is still as
+// it was before takes the match. The program's state stays as it is.
+void completeMatchCount(const MatchCount& count, const std::string& directory);

@@ -284,8 +284,8 @@ void MatchLog::count() {
     countEndedMatch(endedMatch());
     return;
   }
-  // One lock over it all: no other game counts a match of its own in between.
-  lockFile(logPath());
+  // One lock over it all, the statistics': no other game counts a match in between.
+  lockFile(savePath + statisticsFileName);
   const MatchCount count = endedMatch();
   const bool kept = logged && logsKept() && keepCount(count);
   countEndedMatch(count);
@@ -293,10 +293,12 @@ void MatchLog::count() {
   unlockFile();
 }
 
-void completeCutOffCount() {
+void completeCutOffCount(const std::string& directory) {
   if (!logsKept()) return;
+  // The records beside the log: those of this save directory, or those its links lead to.
+  const std::string path = directory + "/" + matchLogName;
   std::string bytes;
-  quietly([&] { readRecordBytes(logPath(), longestCountLog, bytes); });
+  quietly([&] { readRecordBytes(path, longestCountLog, bytes); });
   LogContents log;
   std::string problem;
   MatchCount count;
@@ -306,9 +308,9 @@ void completeCutOffCount() {
     return;
   }
   quietly([&] {
-    completeMatchCount(count);
+    completeMatchCount(count, directory + "/");
     // A record that could not be written takes the match at the next try.
-    if (ioResult() == ioOk) eraseFile(logPath());
+    if (ioResult() == ioOk) eraseFile(path);
   });
 }
 

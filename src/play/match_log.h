@@ -38,9 +38,9 @@ class MatchLog {
   void beginAnother();
 };
 
-// Called as a game takes the save directory's lock: a match cut off while the records took
+// Called as a game takes a directory's lock: a match cut off there while the records took
 // it is counted in those that have not taken it yet, and its log goes.
-void completeCutOffCount();
+void completeCutOffCount(const std::string& directory);
 
 // At the end of the program: the log of a match under way is written as far as it goes.
 void keepMatchLogAtEnd();

@@ -430,7 +430,7 @@ void lockFile(const std::string& dosPath) {
   // Without the lock another game may be writing its temporary file right now.
   if (locked != 0) return;
   lockedDirectory = directoryOf(target);
-  if (lockTaken != nullptr) lockTaken();
+  if (lockTaken != nullptr) lockTaken(lockedDirectory);
 }
 
 void unlockFile() {
