@@ -202,7 +202,7 @@ class MatchEndKill : public ::testing::Test {
 TEST_F(MatchEndKill, AMatchKilledAtAnyMomentOfItsEndCountsOnceAfterTheNextStart) {
   std::map<std::string, std::map<std::string, int>> outcomes;
   int wrong = 0;
-  for (int round = 0; round < roundsOr(30); ++round) {
+  for (int round = 0; round < roundsOr(100); ++round) {
     TempDir dir;
     place(dir, cutOff);
     const std::string left = killSomewhere(dir);
@@ -234,7 +234,7 @@ TEST_F(MatchEndKill, AnotherGameCountingItsOwnMatchInBetweenLosesNeither) {
   std::sort(entries.begin(), entries.end());
   std::map<std::string, std::map<std::string, int>> outcomes;
   int wrong = 0;
-  for (int round = 0; round < roundsOr(15); ++round) {
+  for (int round = 0; round < roundsOr(40); ++round) {
     TempDir dir, other;
     place(dir, cutOff);
     const std::string left = killSomewhere(dir);

@@ -37,9 +37,14 @@ class MatchCountCut : public PlayTest {
     PlayTest::SetUp();
     savePath = files.dosPath();
     matchLogsKept = true;
+    const std::string player = scrambleRecord(statsRecordText("PLAYER", {12, 0, 3, 2, 1, 9}));
     files.write("CARDOMAT.STA",
-                scrambleRecord(statsRecordText("PLAYER", StatsNumbers{12, 0, 3, 2, 1, 9})) +
-                    scrambleRecord(statsRecordText("ANNA", StatsNumbers{7, 5, 2, 1, 1, 6})));
+                player + scrambleRecord(statsRecordText("ANNA", {7, 5, 2, 1, 1, 6})));
+    playerName = "ANNA";
+    loadStatistics();
+    // Another game counts two more of ANNA's matches while hers is played.
+    files.write("CARDOMAT.STA",
+                player + scrambleRecord(statsRecordText("ANNA", {10, 0, 4, 2, 2, 12})));
     std::string list = scrambleRecord(highScoreEntry(30, "QUIX", 60, 0, 2, false, 2026, 5, 1));
     for (int i = 1; i < highScoreEntries; ++i) list += scrambleRecord(fillerEntry);
     files.write("CARDOMAT.SCR", list);
@@ -72,7 +77,6 @@ class MatchCountCut : public PlayTest {
     if (pid == 0) {
       killAtSync = at;
       syncToDisk = killingSync;
-      playerName = "ANNA";
       playerScore = 25;
       computerScore = 10;
       handNumber = 2;
@@ -93,14 +97,17 @@ TEST_F(MatchCountCut, KilledAtAnySyncOfItsEndAMatchCountsOnceOrComesBack) {
   putBack();
   ASSERT_FALSE(endTheMatchKilledAt(0));
   const std::string counted = records();
-  ASSERT_NE(counted, before);
+  // 12 hands at 10.0 and 25 over 2: 10.4 over 14, on top of the other game's count.
+  EXPECT_EQ(counted.substr(0, statsRecordLength),
+            statsRecordText("ANNA", StatsNumbers{10, 4, 5, 3, 2, 14}));
+  EXPECT_NE(counted.find("\n 13ANNA      25 20 2FALSE"), std::string::npos) << counted;
   EXPECT_FALSE(files.exists("CARDOMAT.LOG"));
   int at = 1;
   for (;; ++at) {
     const std::string where = "killed at sync " + std::to_string(at);
     putBack();
     if (!endTheMatchKilledAt(at)) break;
-    // The next game takes the lock; its own state stays as it was.
+    // The next game, of another player, takes the lock; its own state stays as it was.
     playerName = "BOB";
     avgScoreWhole = 4;
     highScorePlace = 0;
@@ -109,6 +116,8 @@ TEST_F(MatchCountCut, KilledAtAnySyncOfItsEndAMatchCountsOnceOrComesBack) {
     EXPECT_EQ(playerName, "BOB") << where;
     EXPECT_EQ(avgScoreWhole, 4) << where;
     EXPECT_EQ(highScorePlace, 0) << where;
+    playerName = "ANNA";
+    avgScoreWhole = 7;
     // The first sync is the result's own, before it replaces the match's log: a kill
     // there leaves the match to come back. From there on it counts, once.
     EXPECT_EQ(records(), at == 1 ? before : counted) << where;
