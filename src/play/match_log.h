@@ -2,8 +2,8 @@
 // (the window closed, the program killed, the power gone) comes back at the next start
 // that reaches a match: the log is replayed silently and the player is back where it
 // stopped. It holds the game's state as the match began and every read since
-// (platform/source/recording.h), is written whole at each turn and each hand's end, and goes
-// when the match ends.
+// (platform/source/recording.h), is written whole at each turn and each hand's end; at the
+// match's end it holds the match's result until the records have taken it, and then goes.
 #pragma once
 
 #include <cstdint>
