@@ -257,4 +257,35 @@ TEST_F(MatchEndKill, AnotherGameCountingItsOwnMatchInBetweenLosesNeither) {
   EXPECT_EQ(wrong, 0);
 }
 
+// In the same directory: when the kill left no match to be resumed, another game started
+// there plays a match of its own, of the same player, and counts it; then the next start.
+// The records hold both matches, exactly as when the first had ended unhurt. (A match left
+// to be resumed is finished by the next game that reaches a match there: the test above.)
+TEST_F(MatchEndKill, AnotherGameInTheSameDirectoryCountsItsOwnMatchOnTopOfTheCutOne) {
+  TempDir reference;
+  place(reference, counted);
+  ASSERT_EQ(play(reference, knockingHand + finish, 365).status, 0);
+  const Files both = gameFiles(reference);
+  std::map<std::string, std::map<std::string, int>> outcomes;
+  int wrong = 0;
+  for (int round = 0; round < roundsOr(40); ++round) {
+    TempDir dir;
+    place(dir, cutOff);
+    const std::string left = killSomewhere(dir);
+    if (left.find("the match's log") != std::string::npos) continue;
+    const ProgramRun own = play(dir, knockingHand + finish, 365);
+    EXPECT_EQ(own.status, 0) << left << own.output;
+    const ProgramRun again = play(dir, finish, 77);
+    EXPECT_TRUE(again.status == 0 || again.status == scriptEndStatus) << left << again.output;
+    const Files after = gameFiles(dir);
+    ++outcomes[left][countsOf(after, "PLAYER")];
+    if (fileIn(after, "CARDOMAT.STA") != fileIn(both, "CARDOMAT.STA") ||
+        fileIn(after, "CARDOMAT.SCR") != fileIn(both, "CARDOMAT.SCR")) {
+      ++wrong;
+    }
+  }
+  report(outcomes);
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
