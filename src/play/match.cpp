@@ -11,9 +11,7 @@
 #include "play/match_log.h"
 #include "play/player_turn.h"
 #include "play/yes_no_dialog.h"
-#include "records/high_scores.h"
 #include "records/record_file.h"
-#include "records/statistics.h"
 #include "settings/settings.h"
 #include "table/card_drawing.h"
 #include "table/layout.h"
@@ -105,23 +103,6 @@ void drawAverageLines() {
   }
 }
 
-// A fresh record holding this match alone.
-void restartStatistics() {
-  handsPlayed = handNumber;
-  gamesPlayed = 1;
-  gamesWon = playerWon() ? 1 : 0;
-  gamesLost = computerWon() ? 1 : 0;
-  avgScoreWhole = 0;
-  avgScoreTenths = 0;
-}
-
-// A damaged record can pass the load with negative fields; the average then has no
-// sound base (and handsPlayed may even come to 0), so it starts afresh too.
-bool recordUnsound() {
-  return avgScoreWhole < 0 || avgScoreTenths < 0 || gamesPlayed < 0 || gamesWon < 0 ||
-         gamesLost < 0 || handsPlayed <= 0;
-}
-
 // True for YES: a new match is dealt at once.
 bool playAgain() {
   // The scores go before the question: the title and a new match both start from 0.
@@ -143,9 +124,6 @@ bool playAgain() {
 
 // The result screen, the records, and PLAY AGAIN ?; true for YES.
 bool endOfMatch(MatchLog& log) {
-  // Before the records are written: a match cut off from here on is not resumed, so that
-  // it counts once.
-  log.drop();
   finalPlayerScore = playerScore;
   // The last hand counts when it reached the limit (or the match has none) and was not quit.
   const bool limitReached = scoreLimit <= 0 || scoreLimitReached();
@@ -154,9 +132,7 @@ bool endOfMatch(MatchLog& log) {
   drawResultScreen();
   drawWinner();
   showPointer();
-  highScorePlace = 0;
-  if (matchAverage > 0) updateHighScores();
-  updateMatchStatistics();
+  log.count();
   drawAverageLines();
   return playAgain();
 }
@@ -191,26 +167,6 @@ void dealHand() {
   drawCardBack(stockBackX, stockBackY);
   drawTableLabels();
   turnUpCard();
-}
-
-void updateMatchStatistics() {
-  handsPlayed = asInt16(handsPlayed + handNumber);
-  gamesPlayed = asInt16(gamesPlayed + 1);
-  if (playerWon()) gamesWon = asInt16(gamesWon + 1);
-  if (computerWon()) gamesLost = asInt16(gamesLost + 1);
-  if (handsPlayed > 9999 || gamesPlayed > 999 || recordUnsound()) restartStatistics();
-  double average = 0;
-  if (handsPlayed > 0) {
-    average = ((avgScoreWhole + avgScoreTenths / 10.0) * (handsPlayed - handNumber) + playerScore) /
-              handsPlayed;
-  }
-  avgScoreWhole = static_cast<int>(std::trunc(average));
-  avgScoreTenths = static_cast<int>(std::round((average - avgScoreWhole) * 10));
-  if (avgScoreTenths >= 10) {
-    avgScoreTenths -= 10;
-    ++avgScoreWhole;
-  }
-  saveStatistics();
 }
 
 void runMatch() {

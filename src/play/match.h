@@ -16,5 +16,3 @@ bool matchIsOver();
 void dealHand();
 // The knock limit for the turned-up card under the settings in force.
 int knockLimitFor(int upcardRank);
-// The match's hands and score into the statistics record, and saved.
-void updateMatchStatistics();

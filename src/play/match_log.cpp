@@ -14,6 +14,7 @@
 #include "platform/source/recording.h"
 #include "platform/video/graphics.h"
 #include "play/carried_state.h"
+#include "play/match_count.h"
 #include "play/turn_boundary.h"
 #include "records/record_file.h"
 #include "records/statistics.h"
@@ -83,14 +84,10 @@ void visitComparedSettings(Visit&& visit) {
   visit(mousePresent, false, 0, 1);
 }
 
-// The statistics it will be counted in, and the match's own values as it begins.
+// The match's own values as it begins. The statistics are not among them: a match is
+// counted in its player's record as the file holds it at the match's end.
 template <class Visit>
-void visitComparedStatistics(Visit&& visit) {
-  visit(loadedStatsName, std::string(), 0, 4096);
-  for (int* value :
-       {&avgScoreWhole, &avgScoreTenths, &gamesPlayed, &gamesWon, &gamesLost, &handsPlayed}) {
-    visit(*value, 0, INT32_MIN, INT32_MAX);
-  }
+void visitComparedMatch(Visit&& visit) {
   visitMatchState(visit);
 }
 
@@ -256,6 +253,67 @@ void MatchLog::drop() {
   quietly([] { eraseFile(logPath()); });
 }
 
+namespace {
+
+// Where the records are about to take the match: its result replaces its log, whole or not
+// at all. False when it could not be written: then the log goes, so that the match is not
+// resumed and counted again.
+bool keepCount(const MatchCount& count) {
+  LogHeader header;
+  header.kind = LogKind::matchEnd;
+  header.build = buildId;
+  header.state = matchCountBytes(count);
+  bool kept = false;
+  quietly([&] {
+    kept = writeRecordBytes(logPath(), logFile(header, "")) && ioResult() == ioOk;
+    if (!kept) eraseFile(logPath());
+  });
+  return kept;
+}
+
+// A log of a match's result is small; a match's own log is read no further than this.
+constexpr std::size_t longestCountLog = 4096;
+
+}  // namespace
+
+void MatchLog::count() {
+  noteResumeFailure();
+  const bool logged = matchRecording();
+  stopMatchRecording();
+  if (noDisk) {
+    countEndedMatch(endedMatch());
+    return;
+  }
+  // One lock over it all, the statistics': no other game counts a match in between.
+  lockFile(savePath + statisticsFileName);
+  const MatchCount count = endedMatch();
+  const bool kept = logged && logsKept() && keepCount(count);
+  countEndedMatch(count);
+  if (kept) quietly([] { eraseFile(logPath()); });
+  unlockFile();
+}
+
+void completeCutOffCount(const std::string& directory) {
+  if (!logsKept()) return;
+  // The records beside the log: those of this save directory, or those its links lead to.
+  const std::string path = directory + "/" + matchLogName;
+  std::string bytes;
+  quietly([&] { readRecordBytes(path, longestCountLog, bytes); });
+  LogContents log;
+  std::string problem;
+  MatchCount count;
+  if (!readLog(bytes, log, problem) || log.header.kind != LogKind::matchEnd ||
+      log.header.build != buildId || log.damagedAt != std::string::npos ||
+      !readMatchCount(log.header.state, count)) {
+    return;
+  }
+  quietly([&] {
+    completeMatchCount(count, directory + "/");
+    // A record that could not be written takes the match at the next try.
+    if (ioResult() == ioOk) eraseFile(path);
+  });
+}
+
 void keepMatchLogAtEnd() {
   if (openLog == nullptr || !matchRecording() || resuming()) return;
   noteResumeFailure();
@@ -265,26 +323,22 @@ void keepMatchLogAtEnd() {
 std::string matchStartState() {
   std::string state;
   putText(state, written([](StateWriter& w) { visitComparedSettings(w); }));
-  putText(state, written([](StateWriter& w) { visitComparedStatistics(w); }));
+  putText(state, written([](StateWriter& w) { visitComparedMatch(w); }));
   return state + keptInput();
 }
 
 bool resumeMatchStartState(const std::string& state, std::string& why) {
   std::size_t at = 0;
-  std::string settings, statistics;
+  std::string settings, match;
   why = "the state of its start is damaged";
-  if (!getText(state, at, state.size(), settings) ||
-      !getText(state, at, state.size(), statistics)) {
+  if (!getText(state, at, state.size(), settings) || !getText(state, at, state.size(), match)) {
     return false;
   }
   if (settings != written([](StateWriter& w) { visitComparedSettings(w); })) {
     why = "it was played with other options";
     return false;
   }
-  if (statistics != written([](StateWriter& w) { visitComparedStatistics(w); })) {
-    why = "the statistics have changed since";
-    return false;
-  }
+  if (match != written([](StateWriter& w) { visitComparedMatch(w); })) return false;
   return restoreKeptInput(std::string_view(state).substr(at));
 }
 

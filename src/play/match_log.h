@@ -2,8 +2,8 @@
 // (the window closed, the program killed, the power gone) comes back at the next start
 // that reaches a match: the log is replayed silently and the player is back where it
 // stopped. It holds the game's state as the match began and every read since
-// (platform/source/recording.h), is written whole at each turn and each hand's end, and goes
-// when the match ends.
+// (platform/source/recording.h), is written whole at each turn and each hand's end; at the
+// match's end it holds the match's result until the records have taken it, and then goes.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +28,19 @@ class MatchLog {
 
   // A turn or the end of a hand: a checkpoint, and the log written.
   void checkpoint();
-  // The match is over (its end, or a quit in its first hand): the log goes.
+  // A quit in the match's first hand: the log goes.
   void drop();
+  // The match has ended: it is counted in the records, and the log goes. A cut before
+  // leaves the log to be resumed; from the first write on, the log holds the match's
+  // result until both records have taken it.
+  void count();
   // A new match after PLAY AGAIN: its own log begins.
   void beginAnother();
 };
+
+// Called as a game takes a directory's lock: a match cut off there while the records took
+// it is counted in those that have not taken it yet, and its log goes.
+void completeCutOffCount(const std::string& directory);
 
 // At the end of the program: the log of a match under way is written as far as it goes.
 void keepMatchLogAtEnd();

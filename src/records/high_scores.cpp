@@ -91,9 +91,24 @@ int readList(const std::string& path, HighScoreList& list) {
   return listIsTheGames(file, list) ? ioOk : notTheGamesFile(path);
 }
 
-void enterHighScore(const std::string& path, const std::string& entry) {
+// An old list as its conversion stores it, to be written whole; false when it is not to be
+// written (or, behind a link, is not the game's).
+bool readOldListWhole(const std::string& path, HighScoreList& list) {
+  const OldList old = readOldList(path);
+  if (old.code == ioOk && old.link && !(old.wellFormed && old.wholeFileRead)) {
+    notTheGamesFile(path);
+    return false;
+  }
+  if (old.code != ioOk || old.failed) return false;
+  list.entries = old.entries;
+  list.damaged = true;
+  return true;
+}
+
+// The entry into the list read from the file, in one write: an old list is converted by it.
+void enterHighScore(const std::string& path, bool oldForm, const std::string& entry) {
   HighScoreList list;
-  if (readList(path, list) != ioOk) return;
+  if (oldForm ? !readOldListWhole(path, list) : readList(path, list) != ioOk) return;
   const int place = placeInList(list.entries, matchAverage, handNumber, finalPlayerScore);
   if (place == 0 && !list.damaged) return;
   if (place > 0) {
@@ -167,9 +182,15 @@ int placeInList(const std::vector<std::string>& entries, int average, int hands,
 void updateHighScores() {
   highScorePlace = 0;
   if (noDisk) return;
-  if (mousePresent) setPointerShape(diskShape);
   int year = 0, month = 0, day = 0, dayOfWeek = 0;
   getdate(year, month, day, dayOfWeek);
+  updateHighScoresOn(year, month, day);
+}
+
+void updateHighScoresOn(int year, int month, int day) {
+  highScorePlace = 0;
+  if (noDisk) return;
+  if (mousePresent) setPointerShape(diskShape);
   const std::string entry = highScoreEntry(matchAverage, playerName, finalPlayerScore, scoreLimit,
                                            handNumber, oklahoma, year, month, day);
   const std::string path = highScorePath(savePath);
@@ -179,8 +200,7 @@ void updateHighScores() {
   if (fileMissing(code)) {
     createHighScores(path, entry);
   } else if (code == ioOk) {
-    if (highScoresOldForm(first)) convertHighScores(savePath);
-    enterHighScore(path, entry);
+    enterHighScore(path, highScoresOldForm(first), entry);
   }
   unlockFile();
   selectPointerShape(pointerShape);

@@ -14,6 +14,8 @@ inline const std::string fillerEntry = "  0........   0  0 0FALSE00/00/0000";
 // Enters the finished match into the list when it takes a place, and sets
 // highScorePlace to that place (0 for none). Under NODISK nothing is touched.
 void updateHighScores();
+// The same with the match's date given.
+void updateHighScoresOn(int year, int month, int day);
 // Rewrites a file in the old unscrambled form in the scrambled form.
 void convertHighScores(const std::string& savePath);
 // The entries of a file in the old form as its conversion stores them; none when it

@@ -117,6 +117,15 @@ bool sumIsNegative(const StatsNumbers& n) {
   return asInt16(n.avgScoreWhole + n.gamesPlayed + n.handsPlayed + n.gamesWon + n.gamesLost) < 0;
 }
 
+// A well-formed record whose sum is not negative into the six fields; false for another.
+bool readSoundRecord(const std::string& record) {
+  if (!statsRecordWellFormed(record)) return false;
+  const StatsNumbers numbers = readStatsNumbers(record);
+  if (sumIsNegative(numbers)) return false;
+  setFields(numbers);
+  return true;
+}
+
 void saveRecord(const std::string& path) {
   const StatsNumbers numbers{avgScoreWhole, avgScoreTenths, gamesPlayed,
                              gamesWon,      gamesLost,      handsPlayed};
@@ -155,14 +164,8 @@ void loadRecord(const std::string& path) {
     return;
   }
   const std::string record = unscrambleRecord(stored[std::size_t(k)]);
-  bool damaged = true;
-  if (statsRecordWellFormed(record)) {
-    loadedStatsName = withoutTrailingSpaces(record.substr(0, 8));
-    const StatsNumbers numbers = readStatsNumbers(record);
-    damaged = sumIsNegative(numbers);
-    if (!damaged) setFields(numbers);
-  }
-  if (damaged) {
+  if (statsRecordWellFormed(record)) loadedStatsName = withoutTrailingSpaces(record.substr(0, 8));
+  if (!readSoundRecord(record)) {
     // Only this player's record is replaced; the other players' records stay as they are.
     stored[std::size_t(k)] = scrambleRecord(statsRecordText(playerName, zeros));
     writeStoredRecords(path, stored);
@@ -222,6 +225,20 @@ void loadStatistics() {
   loadRecord(path);
   unlockFile();
   selectPointerShape(pointerShape);
+}
+
+void rereadStatistics() {
+  setFields(StatsNumbers{});
+  if (noDisk) return;
+  const std::string path = savePath + statisticsFileName;
+  lockFile(path);
+  std::vector<std::string> stored;
+  bool oldForm = false;
+  if (readStatistics(path, stored, oldForm) == ioOk) {
+    const int k = lastRecordOf(stored, nameField(playerName));
+    if (k >= 0) readSoundRecord(unscrambleRecord(stored[std::size_t(k)]));
+  }
+  unlockFile();
 }
 
 void saveStatistics() {

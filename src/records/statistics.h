@@ -24,6 +24,9 @@ void resetStatisticsRecord();
 // unscrambled form, and replaces a damaged record of this player by a record of zeros.
 // Under NODISK the fields are zeros.
 void loadStatistics();
+// The record of playerName as the file holds it now into the six fields, zeros for none
+// (or a damaged one, or a file that cannot be read); the file stays as it is.
+void rereadStatistics();
 // Writes the six fields as the record of playerName at the front of the file, at most
 // 20 records in all. Under NODISK nothing happens.
 void saveStatistics();

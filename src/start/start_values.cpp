@@ -30,6 +30,7 @@ void setStartValues() {
 void connectLayers() {
   stockCountChanged = drawStockCounter;
   stockExhausted = endOfHand;
+  lockTaken = completeCutOffCount;
 }
 
 void registerEndHandlers() {

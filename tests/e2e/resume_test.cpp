@@ -111,6 +111,25 @@ TEST_F(Resume, ASessionThatResumesAMatchReplaysAsItWasRecorded) {
   EXPECT_EQ(dir.read("replay.png"), dir.read("live.png"));
 }
 
+// Another game counted matches of its own while this one was cut off: the match comes
+// back all the same, and counts in the record as the file holds it at its end.
+TEST_F(Resume, AMatchComesBackAfterAnotherGameCountedItsOwnAndCountsOnTopOfIt) {
+  cutOffInTheSecondHand();
+  const std::string anna = scrambleRecord(statsRecordText("ANNA", StatsNumbers{7, 5, 2, 1, 1, 6}));
+  dir.write("CARDOMAT.STA",
+            scrambleRecord(statsRecordText("PLAYER", StatsNumbers{12, 0, 3, 2, 1, 9})) + anna);
+  const ProgramRun run = startAgain();
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(warnings(run.output).empty()) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "the table as it was cut off";
+  const std::vector<std::string> stored = splitStatsRecords(dir.read("CARDOMAT.STA"));
+  ASSERT_EQ(stored.size(), 2u);
+  // 9 hands at 12.0 and the match's one hand at 0.
+  EXPECT_EQ(unscrambleRecord(stored[0]),
+            statsRecordText("PLAYER", StatsNumbers{10, 8, 4, 2, 2, 10}));
+  EXPECT_EQ(stored[1], anna) << "the other game's record stays";
+}
+
 TEST_F(Resume, AMatchCutOffBetweenTwoTurnsComesBackAtItsLastPoll) {
   cutOffInTheSecondHand();
   // The pick's hint is drawn, and the script ends before the next turn: the log written
@@ -164,12 +183,6 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
          d.write("CARDOMAT.LOG", logFile(log.header, log.entries));
        },
        "it was played with another build of the game (1.2+0000000000000000)"},
-      {"the statistics changed since",
-       [](TempDir& d) {
-         d.write("CARDOMAT.STA",
-                 scrambleRecord(statsRecordText("PLAYER", StatsNumbers{0, 0, 1, 1, 0, 3})));
-       },
-       "the statistics have changed since"},
       {"the options changed since",
        [](TempDir& d) { d.write("CARDOMAT.CFG", "PLAYER  100TFTFT155\r\n"); },
        "it was played with other options"},

@@ -121,7 +121,7 @@ TEST_F(MatchLogTest, TheStartOfAMatchComesBackWhole) {
   }
 }
 
-TEST_F(MatchLogTest, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
+TEST_F(MatchLogTest, AMatchPlayedWithOtherSettingsIsNotResumed) {
   struct Case {
     const char* shows;
     void (*change)();
@@ -134,10 +134,6 @@ TEST_F(MatchLogTest, AMatchPlayedWithOtherSettingsOrStatisticsIsNotResumed) {
       {"another gin bonus", [] { ginBonus = 20; }, "it was played with other options"},
       {"NOKEYBOARD", [] { noKeyboard = true; }, "it was played with other options"},
       {"no mouse", [] { mousePresent = false; }, "it was played with other options"},
-      {"a game more", [] { ++gamesPlayed; }, "the statistics have changed since"},
-      {"another average", [] { avgScoreTenths = 4; }, "the statistics have changed since"},
-      {"another record loaded", [] { loadedStatsName = "QUIX"; },
-       "the statistics have changed since"},
   };
   for (const Case& c : cases) {
     freshStart();

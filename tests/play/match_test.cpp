@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/stock.h"
+#include "play/match_count.h"
 #include "play/player_turn.h"
 #include "play_fixture.h"
 #include "records/high_scores.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -40,6 +41,22 @@ inline ProgramRun runProgramIn(const std::string& directory, const std::string& 
                               executable + "\" " + words + " <\"" + input + "\" 2>&1");
   if (run.status == 124) run.output += "\n(the program did not end in time: ended)\n";
   return run;
+}
+
+// Starts `cd DIRECTORY && env ENV... EXECUTABLE WORDS < /dev/null > OUTPUT 2>&1` without
+// waiting for it; the process is the program itself (the shell and env exec it), so that
+// a signal sent to the id reaches the program. Wait for it with waitWithin.
+inline pid_t startProgramIn(const std::string& directory, const std::string& environment,
+                            const std::string& words, const std::string& output = "/dev/null",
+                            const std::string& executable = CARDOMAT_EXE) {
+  const std::string command = "cd \"" + directory + "\" && exec env " + environment + " \"" +
+                              executable + "\" " + words + " </dev/null >\"" + output + "\" 2>&1";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
 }
 
 // Runs `env ENV... crdmtcga WORDS` in a directory of its own, removed afterwards, with

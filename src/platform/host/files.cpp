@@ -428,7 +428,9 @@ void lockFile(const std::string& dosPath) {
     locked = flock(lockDescriptor, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   // Without the lock another game may be writing its temporary file right now.
-  if (locked == 0) lockedDirectory = directoryOf(target);
+  if (locked != 0) return;
+  lockedDirectory = directoryOf(target);
+  if (lockTaken != nullptr) lockTaken(lockedDirectory);
 }
 
 void unlockFile() {

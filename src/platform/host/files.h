@@ -74,6 +74,10 @@ void eraseFile(const std::string& dosPath);
 // Locks nest; the innermost unlockFile of the outermost lockFile releases it.
 void lockFile(const std::string& dosPath);
 void unlockFile();
+// Called with the directory each time a game takes a directory's lock (not a nested one),
+// before its work: the game's chance to finish what another game cut off under that lock
+// left undone there.
+inline void (*lockTaken)(const std::string& directory) = nullptr;
 
 // With ioChecks on (the default) an I/O error after an open ends the program
 // with a run-time error. With it off, the first error is kept for ioResult.

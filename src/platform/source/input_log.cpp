@@ -151,7 +151,10 @@ bool readHeader(std::string_view payload, LogHeader& header, std::string& proble
     problem = "it is a log of another form";
     return false;
   }
-  if (kind != uint64_t(LogKind::session) && kind != uint64_t(LogKind::match)) return false;
+  if (kind != uint64_t(LogKind::session) && kind != uint64_t(LogKind::match) &&
+      kind != uint64_t(LogKind::matchEnd)) {
+    return false;
+  }
   header.kind = static_cast<LogKind>(kind);
   header.timed = (flags & timedFlag) != 0;
   header.mouseInstalled = (flags & mouseFlag) != 0;

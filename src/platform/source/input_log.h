@@ -12,7 +12,9 @@
 // The build the program is: its version and a hash of its sources (made at build time).
 extern const char buildId[];
 
-enum class LogKind : uint8_t { session = 1, match = 2 };
+// A match's log, and the same file once the match has ended: its result, while the
+// records take it.
+enum class LogKind : uint8_t { session = 1, match = 2, matchEnd = 3 };
 
 struct LogHeader {
   LogKind kind = LogKind::session;
@@ -22,7 +24,7 @@ struct LogHeader {
   bool scripted = false;           // session: the input came from a script
   bool textInWindow = false;       // session: the text screen was drawn in the window
   std::vector<std::string> words;  // session: the command line
-  std::string state;               // match: the game's state as the match began
+  std::string state;  // match: the game's state as the match began; matchEnd: its result
 };
 
 enum class LogEntryKind : uint8_t {
