@@ -23,6 +23,7 @@
 namespace {
 
 std::string logPath() { return savePath + matchLogName; }
+std::string lockPath() { return savePath + matchLockName; }
 
 bool logsKept() { return matchLogsKept && !noDisk; }
 
@@ -220,6 +221,14 @@ MatchLog::MatchLog() {
   openLog = this;
   turnBoundaryWatcher = checkpointOpenLog;
   if (!logsKept()) return;
+  // Where no lock can be had (a read-only directory) the match goes on unguarded.
+  if (holdLock(lockPath()) == HeldLock::heldByAnother) {
+    heldByAnother_ = true;
+    tellOfMatch(
+        "another game is playing a match with the files of this save directory: play it "
+        "there, or end that game and start the match again here");
+    return;
+  }
   std::string bytes;
   int found = ioFileNotFound;
   quietly([&] { found = readRecordBytes(logPath(), maxLogBytes + 1, bytes); });
@@ -234,6 +243,7 @@ MatchLog::MatchLog() {
 MatchLog::~MatchLog() {
   openLog = nullptr;
   turnBoundaryWatcher = nullptr;
+  releaseLock(lockPath());
 }
 
 void MatchLog::beginAnother() {
@@ -257,9 +267,12 @@ void MatchLog::drop() {
 }
 
 void keepMatchLogAtEnd() {
-  if (openLog == nullptr || !matchRecording() || resuming()) return;
-  noteResumeFailure();
-  if (matchRecording()) writeLogFile(logPath(), matchLogFile());
+  if (openLog == nullptr) return;
+  if (matchRecording() && !resuming()) {
+    noteResumeFailure();
+    if (matchRecording()) writeLogFile(logPath(), matchLogFile());
+  }
+  releaseLock(lockPath());
 }
 
 std::string matchStartState() {

@@ -15,10 +15,14 @@ inline bool matchLogsKept = false;
 inline const std::string matchLogName = "CARDOMAT.LOG";
 // A log that could not be resumed is kept under this name, and a new match begins.
 inline const std::string setAsideLogName = "CARDOMAT.OLD";
+// The lock of the match log: held by the game that plays the match, so that no other
+// game resumes or replaces its log meanwhile.
+inline const std::string matchLockName = "CARDOMAT.LCK";
 
-// The log of one match, owned by runMatch: opening it resumes an interrupted match from
-// its log or begins a new log; while it is open, every turn boundary is a checkpoint and
-// writes the log. Closing it (the object's end) leaves the file as it stands.
+// The log of one match, owned by runMatch: opening it takes the log's lock, then resumes
+// an interrupted match from its log or begins a new log; while it is open, every turn
+// boundary is a checkpoint and writes the log. Closing it (the object's end) leaves the
+// file as it stands and lets the lock go.
 class MatchLog {
  public:
   MatchLog();
@@ -26,12 +30,19 @@ class MatchLog {
   MatchLog(const MatchLog&) = delete;
   MatchLog& operator=(const MatchLog&) = delete;
 
+  // Another game plays a match with these files: the player has been told, and no
+  // match is to be played here now.
+  bool heldByAnother() const { return heldByAnother_; }
+
   // A turn or the end of a hand: a checkpoint, and the log written.
   void checkpoint();
   // The match is over (its end, or a quit in its first hand): the log goes.
   void drop();
   // A new match after PLAY AGAIN: its own log begins.
   void beginAnother();
+
+ private:
+  bool heldByAnother_ = false;
 };
 
 // At the end of the program: the log of a match under way is written as far as it goes.

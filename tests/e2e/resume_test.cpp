@@ -2,9 +2,16 @@
 // match, as it stood, and counts once; a log that cannot come back is set aside and
 // a new match begins; the log goes when the match ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -282,6 +289,165 @@ TEST_F(Resume, AMatchLogThatCannotBeKeptLeavesTheGameAsItWas) {
   cleardevice();
   drawTexts({{"CARD DRAWN", 119, 108, 15}});
   EXPECT_TRUE(textShown(picture("drawn.png")));
+}
+
+// The game's files of the save directory by name, to be put back as they were.
+std::map<std::string, std::string> savedFiles(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"CARDOMAT.CFG", "CARDOMAT.STA", "CARDOMAT.SCR", "CARDOMAT.LOG"}) {
+    if (dir.exists(name)) files[name] = dir.read(name);
+  }
+  return files;
+}
+
+// Whether the process holds an advisory lock on the file, by the system's table of locks.
+bool holdsLockOn(pid_t pid, const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  const std::string inode = ":" + std::to_string(st.st_ino);
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, owner, file;
+    fields >> number >> kind >> mode >> access >> owner >> file;
+    if (kind == "FLOCK" && owner == std::to_string(pid) && file.size() > inode.size() &&
+        file.compare(file.size() - inode.size(), inode.size(), inode) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::string toldOfAnother =
+    "crdmtcga: another game is playing a match with the files of this save directory: play it "
+    "there, or end that game and start the match again here";
+
+class OneOwner : public Resume {
+ protected:
+  // The game with GO and no input: it plays the match of the save directory (resumed or
+  // new) and waits at the player's pick. Returns once it holds the match log's lock and
+  // the log is there (a new match writes it at the pick).
+  pid_t startIdleGame() {
+    const pid_t pid = startProgramIn(dir.path(), "CARDOMAT_VIDEO=headless",
+                                     "GO " + dir.path() + "/", dir.file("idle.out"));
+    const timespec pause{0, 10'000'000};
+    for (int waited = 0; waited < childTimeLimit * 100; ++waited) {
+      if (holdsLockOn(pid, dir.file("CARDOMAT.LCK")) && dir.exists("CARDOMAT.LOG")) return pid;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      nanosleep(&pause, nullptr);
+    }
+    ADD_FAILURE() << "the first game never held the match's lock: " << dir.read("idle.out");
+    return pid;
+  }
+
+  static void kill9(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitWithin(pid, status, 10);
+  }
+
+  // The title screen, as a start without GO shows it.
+  std::vector<uint8_t> titlePicture() {
+    dir.write("title-script", "key space\nmove 10 10\n" + snap("title.png"));
+    runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("title-script"),
+               dir.path() + "/");
+    return picture("title.png");
+  }
+};
+
+// A game at the pick of a match (resumed, or new) owns its log: a second game started with
+// GO in the same directory says so and shows the title, and leaves the log as it is. Once
+// the first game is killed, the match comes back as it stood, and counts once.
+TEST_F(OneOwner, AMatchUnderWayInOneGameIsLeftAloneByASecond) {
+  for (const bool interrupted : {true, false}) {
+    const char* shows = interrupted ? "a resumed match" : "a new match";
+    emptyDir();
+    if (interrupted) cutOffInTheSecondHand();
+    const pid_t first = startIdleGame();
+    const std::string log = dir.read("CARDOMAT.LOG");
+    const ProgramRun second = play("key space\nmove 10 10\n" + snap("second.png"), 77);
+    EXPECT_EQ(second.status, scriptEndStatus) << shows << ": " << second.output;
+    const std::vector<std::string> lines = warnings(second.output);
+    ASSERT_EQ(lines.size(), 1u) << shows << ": " << second.output;
+    EXPECT_EQ(lines[0], toldOfAnother) << shows;
+    EXPECT_EQ(dir.read("CARDOMAT.LOG"), log) << shows << ": the first game's log as it was";
+    kill9(first);
+    EXPECT_EQ(picture("second.png"), titlePicture()) << shows << ": the title, no deal";
+    if (!interrupted) continue;
+    const ProgramRun again = startAgain();
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(warnings(again.output).empty()) << again.output;
+    EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";
+    EXPECT_EQ(record().gamesPlayed, 1);
+    EXPECT_FALSE(dir.exists("CARDOMAT.LCK")) << "the lock goes with the match";
+  }
+}
+
+// Two games started at once with GO in a directory that holds an interrupted match, each
+// quitting the match it finds and then the game. One resumes the match (its first picture
+// is of the second hand); the other is told that another game plays it, or starts after
+// the first one has ended and finds none (a new match, quit in its first hand). The match
+// counts once. CARDOMAT_RACE_ROUNDS sets the rounds (20).
+TEST_F(OneOwner, TwoGamesStartedAtOnceResumeAMatchOnce) {
+  const char* wanted = std::getenv("CARDOMAT_RACE_ROUNDS");
+  const int rounds = wanted != nullptr ? std::atoi(wanted) : 20;
+  cutOffInTheSecondHand();
+  const std::map<std::string, std::string> files = savedFiles(dir);
+  const auto shows = [this](const std::string& path, const char* hand) {
+    std::vector<uint8_t> shot;
+    if (!readSnapshot(path, 1, shot)) return false;
+    shot.resize(320 * 200, 255);
+    cleardevice();
+    drawTexts({{hand, 30, 55, highlightColour}});
+    return textShown(shot);
+  };
+  std::map<std::string, int> outcomes;
+  for (int round = 1; round <= rounds; ++round) {
+    TempDir save;
+    for (const auto& [name, bytes] : files) save.write(name, bytes);
+    pid_t games[2];
+    for (int g = 0; g < 2; ++g) {
+      const std::string n = std::to_string(g);
+      save.write("script" + n, "snapshot " + save.file("first" + n + ".png") +
+                                   "\nkey Q\nmove 10 10\nkey Y\nmove 10 10\nkey N\nmove 10 10\n"
+                                   "key Q\nmove 10 10\nwait 7\nmove 10 10\n");
+      games[g] = startProgramIn(
+          save.path(),
+          "CARDOMAT_VIDEO=headless CARDOMAT_SEED=77 CARDOMAT_INPUT=" + save.file("script" + n),
+          "GO " + save.path() + "/", save.file("out" + n));
+    }
+    int ended = 0, resumed = 0, told = 0, fresh = 0;
+    for (int g = 0; g < 2; ++g) {
+      const std::string n = std::to_string(g);
+      int status = 0;
+      if (waitWithin(games[g], status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++ended;
+      if (shows(save.file("first" + n + ".png"), "HAND 2")) {
+        ++resumed;
+      } else if (warnings(save.read("out" + n)) == std::vector<std::string>{toldOfAnother}) {
+        ++told;
+      } else if (shows(save.file("first" + n + ".png"), "HAND 1")) {
+        ++fresh;
+      }
+    }
+    int counted = 0;
+    for (const std::string& stored : splitStatsRecords(save.read("CARDOMAT.STA")))
+      counted += readStatsNumbers(unscrambleRecord(stored)).gamesPlayed;
+    const bool clean = !save.exists("CARDOMAT.LOG") && !save.exists("CARDOMAT.OLD") &&
+                       !save.exists("CARDOMAT.LCK") && ended == 2;
+    std::string outcome = "resumed by " + std::to_string(resumed) + ", told " +
+                          std::to_string(told) + ", counted " + std::to_string(counted) +
+                          (clean ? "" : ", files or ends amiss");
+    if (clean && counted == 1 && resumed == 1 && told == 1) outcome = "one resumed, one told";
+    if (clean && counted == 1 && resumed == 1 && fresh == 1) outcome = "one resumed, one after it";
+    ++outcomes[outcome];
+  }
+  std::string figures = std::to_string(rounds) + " rounds:";
+  for (const auto& [outcome, count] : outcomes)
+    figures += " " + outcome + ": " + std::to_string(count) + ";";
+  std::cout << figures << std::endl;
+  EXPECT_EQ(outcomes["one resumed, one told"] + outcomes["one resumed, one after it"], rounds)
+      << figures;
 }
 
 }  // namespace

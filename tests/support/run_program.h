@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -40,6 +41,22 @@ inline ProgramRun runProgramIn(const std::string& directory, const std::string& 
                               executable + "\" " + words + " <\"" + input + "\" 2>&1");
   if (run.status == 124) run.output += "\n(the program did not end in time: ended)\n";
   return run;
+}
+
+// Starts `cd DIRECTORY && env ENV... EXECUTABLE WORDS` without waiting for it, standard input
+// from /dev/null, standard output and error into the file OUTPUT: the pid is the program's
+// own (the shell and env give it their place). Wait for it with waitWithin.
+inline pid_t startProgramIn(const std::string& directory, const std::string& environment,
+                            const std::string& words, const std::string& output) {
+  const std::string command = "cd \"" + directory + "\" && exec env " + environment + " \"" +
+                              CARDOMAT_EXE + "\" " + words + " </dev/null >\"" + output + "\" 2>&1";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
 }
 
 // Runs `env ENV... crdmtcga WORDS` in a directory of its own, removed afterwards, with
