@@ -207,7 +207,7 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
     const std::vector<std::string> lines = warnings(run.output);
     ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
     EXPECT_EQ(lines[0], std::string("crdmtcga: the interrupted match could not be resumed: ") +
-                            c.reason + "; its log is kept as CARDOMAT.OLD")
+                            c.reason + "; its log is kept as " + dir.file("CARDOMAT.OLD"))
         << c.shows;
     EXPECT_EQ(dir.read("CARDOMAT.OLD"), setAside) << c.shows;
     cleardevice();
@@ -298,6 +298,67 @@ std::map<std::string, std::string> savedFiles(const TempDir& dir) {
     if (dir.exists(name)) files[name] = dir.read(name);
   }
   return files;
+}
+
+// A log that cannot be resumed goes to CARDOMAT.OLD only where a match's log may be: its own
+// name, or a link to an empty file or a match's log. Through a link to anything else nothing
+// is written: the log stays, and the message says so; either way it names the file.
+TEST_F(Resume, ASetAsideLogIsWrittenOnlyWhereAMatchLogMayBe) {
+  cutOffInTheSecondHand();
+  std::map<std::string, std::string> files = savedFiles(dir);
+  const std::string matchLog = files["CARDOMAT.LOG"];
+  std::string damaged = matchLog;
+  damaged[damaged.size() / 2] ^= 1;
+  files["CARDOMAT.LOG"] = damaged;
+  struct Case {
+    const char* shows;
+    const char* target;  // CARDOMAT.OLD's link, or null for a file of its own
+    std::string holds;   // what the target or the file holds before
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a link to a file of notes", "notes.txt", "precious text\n", false},
+      {"a link to a device that takes nothing", "/dev/full", "", false},
+      {"a link to nothing", "gone.log", "", false},
+      {"a link to an empty file", "old.log", "", true},
+      {"a link to an earlier match's log", "old.log", matchLog, true},
+      {"a file of its own that is no log", nullptr, "just some text\n", true},
+  };
+  for (const Case& c : cases) {
+    emptyDir();
+    for (const auto& [name, bytes] : files) dir.write(name, bytes);
+    const std::string old = c.target == nullptr ? "CARDOMAT.OLD" : c.target;
+    if (c.target != nullptr) {
+      std::filesystem::create_symlink(c.target, dir.file("CARDOMAT.OLD"));
+      if (c.target[0] != '/' && std::string(c.target) != "gone.log") dir.write(c.target, c.holds);
+    } else {
+      dir.write(old, c.holds);
+    }
+    const ProgramRun run = play(snap("after.png"), 77);
+    EXPECT_EQ(run.status, scriptEndStatus) << c.shows << ": " << run.output;
+    const std::vector<std::string> lines = warnings(run.output);
+    ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
+    const std::string told =
+        "crdmtcga: the interrupted match could not be resumed: its log is damaged; its log ";
+    if (c.kept) {
+      EXPECT_EQ(lines[0], told + "is kept as " + dir.file("CARDOMAT.OLD")) << c.shows;
+      EXPECT_EQ(dir.read(old), damaged) << c.shows;
+      EXPECT_NE(dir.read("CARDOMAT.LOG"), damaged) << c.shows << ": the new match's log";
+    } else {
+      EXPECT_EQ(lines[0], told + "stays as " + dir.file("CARDOMAT.LOG") +
+                              ", since it could not be kept as " + dir.file("CARDOMAT.OLD") +
+                              ", and this match keeps no log")
+          << c.shows;
+      EXPECT_EQ(dir.read("CARDOMAT.LOG"), damaged) << c.shows;
+      if (c.target[0] != '/') {
+        EXPECT_EQ(dir.read(c.target), c.holds) << c.shows;
+      }
+      EXPECT_FALSE(dir.exists("gone.log")) << c.shows;
+    }
+    cleardevice();
+    drawTexts({{"HAND 1", 30, 55, highlightColour}});
+    EXPECT_TRUE(textShown(picture("after.png"))) << c.shows << ": a new match";
+  }
 }
 
 // Whether the process holds an advisory lock on the file, by the system's table of locks.
