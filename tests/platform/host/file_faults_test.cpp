@@ -231,17 +231,6 @@ TEST_F(FileFaults, AReadEndsAtItsLimit) {
   }
 }
 
-// Whether another process could lock the file now.
-bool fileLockFree(const std::string& path) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(path.c_str(), O_RDONLY);
-    _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  return waitWithin(pid, status, 10) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 constexpr int heldHere = int(HeldLock::held);
 constexpr int noLock = int(HeldLock::notToBeHad);
 
