@@ -455,7 +455,7 @@ TEST_F(OneOwner, TwoGamesStartedAtOnceResumeAMatchOnce) {
   const int rounds = wanted != nullptr ? std::atoi(wanted) : 20;
   cutOffInTheSecondHand();
   const std::map<std::string, std::string> files = savedFiles(dir);
-  const auto shows = [this](const std::string& path, const char* hand) {
+  const auto shows = [](const std::string& path, const char* hand) {
     std::vector<uint8_t> shot;
     if (!readSnapshot(path, 1, shot)) return false;
     shot.resize(320 * 200, 255);
