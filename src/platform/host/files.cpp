@@ -501,7 +501,9 @@ void releaseLock(const std::string& dosPath) {
   if (found == heldLocks.end()) return;
   lockFile(dosPath);
   // Removed while still held: a game that opened it meanwhile sees it gone and opens anew.
-  if (stillNamed(found->second, found->first)) unlink(found->first.c_str());
+  // Gone from the disk too (and from the page's store, which would keep it otherwise).
+  if (stillNamed(found->second, found->first) && unlink(found->first.c_str()) == 0)
+    syncDirectory(directoryOf(found->first));
   close(found->second);
   heldLocks.erase(found);
   unlockFile();

@@ -242,8 +242,13 @@ TEST_F(FileFaults, AHeldLockKeepsOthersOutUntilItIsReleasedOrItsHolderEnds) {
   EXPECT_EQ(holdLock(lock), HeldLock::held) << "held already";
   EXPECT_FALSE(fileLockFree(lock));
   EXPECT_TRUE(lockFree(dir.path())) << "the directory's lock is not kept meanwhile";
+  syncs.clear();
+  syncedTarget = dir.file("X.DAT");
+  syncToDisk = recordSync;
   releaseLock(lock);
   EXPECT_EQ(namesIn(dir.path()), "X.DAT\n");
+  ASSERT_EQ(syncs.size(), 1u);
+  EXPECT_TRUE(syncs[0].directory) << "the file's removal reaches the disk";
 
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
