@@ -383,31 +383,45 @@ const std::string toldOfAnother =
     "crdmtcga: another game is playing a match with the files of this save directory: play it "
     "there, or end that game and start the match again here";
 
-class OneOwner : public Resume {
- protected:
-  // The game with GO and no input: it plays the match of the save directory (resumed or
-  // new) and waits at the player's pick. Returns once it holds the match log's lock and
-  // the log is there (a new match writes it at the pick).
-  pid_t startIdleGame() {
-    const pid_t pid = startProgramIn(dir.path(), "CARDOMAT_VIDEO=headless",
-                                     "GO " + dir.path() + "/", dir.file("idle.out"));
+// The game with GO and no input in a save directory: it plays the match there (resumed or
+// new) and waits at the player's pick, until it is killed (at the latest with this object).
+class IdleGame {
+ public:
+  // Returns once the game holds the match log's lock and the log is there (a new match
+  // writes it at the pick).
+  explicit IdleGame(const TempDir& dir) {
+    pid_ = startProgramIn(dir.path(), "CARDOMAT_VIDEO=headless", "GO " + dir.path() + "/",
+                          dir.file("idle.out"));
     const timespec pause{0, 10'000'000};
     for (int waited = 0; waited < childTimeLimit * 100; ++waited) {
-      if (holdsLockOn(pid, dir.file("CARDOMAT.LCK")) && dir.exists("CARDOMAT.LOG")) return pid;
+      if (holdsLockOn(pid_, dir.file("CARDOMAT.LCK")) && dir.exists("CARDOMAT.LOG")) return;
       int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
       nanosleep(&pause, nullptr);
     }
     ADD_FAILURE() << "the first game never held the match's lock: " << dir.read("idle.out");
-    return pid;
   }
+  ~IdleGame() { kill9(); }
+  IdleGame(const IdleGame&) = delete;
+  IdleGame& operator=(const IdleGame&) = delete;
 
-  static void kill9(pid_t pid) {
-    kill(pid, SIGKILL);
+  void kill9() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
     int status = 0;
-    waitWithin(pid, status, 10);
+    waitWithin(pid_, status, 10);
+    pid_ = -1;
   }
 
+ private:
+  pid_t pid_ = -1;
+};
+
+class OneOwner : public Resume {
+ protected:
   // The title screen, as a start without GO shows it.
   std::vector<uint8_t> titlePicture() {
     dir.write("title-script", "key space\nmove 10 10\n" + snap("title.png"));
@@ -425,7 +439,7 @@ TEST_F(OneOwner, AMatchUnderWayInOneGameIsLeftAloneByASecond) {
     const char* shows = interrupted ? "a resumed match" : "a new match";
     emptyDir();
     if (interrupted) cutOffInTheSecondHand();
-    const pid_t first = startIdleGame();
+    IdleGame first(dir);
     const std::string log = dir.read("CARDOMAT.LOG");
     const ProgramRun second = play("key space\nmove 10 10\n" + snap("second.png"), 77);
     EXPECT_EQ(second.status, scriptEndStatus) << shows << ": " << second.output;
@@ -433,7 +447,7 @@ TEST_F(OneOwner, AMatchUnderWayInOneGameIsLeftAloneByASecond) {
     ASSERT_EQ(lines.size(), 1u) << shows << ": " << second.output;
     EXPECT_EQ(lines[0], toldOfAnother) << shows;
     EXPECT_EQ(dir.read("CARDOMAT.LOG"), log) << shows << ": the first game's log as it was";
-    kill9(first);
+    first.kill9();
     EXPECT_EQ(picture("second.png"), titlePicture()) << shows << ": the title, no deal";
     if (!interrupted) continue;
     const ProgramRun again = startAgain();
