@@ -222,8 +222,8 @@ int openLockFile(const std::string& path) {
 // The descriptor's file is still the one the path names: the last holder may have removed
 // it between the open and the lock.
 bool stillNamed(int fd, const std::string& path) {
-  struct stat opened {
-  }, named{};
+  struct stat opened {};
+  struct stat named {};
   return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
