@@ -175,6 +175,10 @@ void runMatch() {
     ~UnderWay() { matchUnderWay = false; }
   } underWay;
   MatchLog log;
+  if (log.heldByAnother()) {
+    returnToTitle = true;
+    return;
+  }
   while (true) {
     if (quitBeforeAnyScore()) {
       log.drop();

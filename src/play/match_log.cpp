@@ -24,6 +24,12 @@
 namespace {
 
 std::string logPath() { return savePath + matchLogName; }
+std::string setAsidePath() { return savePath + setAsideLogName; }
+std::string lockPath() { return savePath + matchLockName; }
+
+// The most of a file behind CARDOMAT.OLD that is read to see whether it is a match's log:
+// far more than a log's header.
+constexpr std::size_t setAsideHeaderBytes = 65536;
 
 bool logsKept() { return matchLogsKept && !noDisk; }
 
@@ -154,6 +160,20 @@ void writeLogFile(const std::string& path, const std::string& bytes) {
   quietly([&] { writeRecordBytes(path, bytes); });
 }
 
+// A set-aside log goes where a match's log may be written: under its own name, or behind
+// a link to an empty file or a match's log. A link to anything else leads to a file that
+// is not the game's, which is left alone as the records are.
+bool setAsideMayBeWritten() {
+  const RecordBytes old = readRecordFile(setAsidePath(), setAsideHeaderBytes);
+  if (old.code != ioOk) return fileMissing(old.code);
+  if (!old.link || old.size == 0) return true;
+  LogContents log;
+  std::string problem;
+  if (readLog(old.bytes, log, problem) && log.header.kind == LogKind::match) return true;
+  notTheGamesFile(setAsidePath());
+  return false;
+}
+
 // The log that could not be resumed is kept under its other name; the new match's log
 // takes its place. False when the copy could not be written whole: then the log stays
 // as it is, and this match keeps none, so that nothing overwrites it.
@@ -161,16 +181,17 @@ bool setAside(const std::string& why) {
   bool copied = false;
   quietly([&] {
     std::string bytes;
-    copied = readRecordBytes(logPath(), maxLogBytes, bytes) == ioOk &&
-             writeRecordBytes(savePath + setAsideLogName, bytes) && ioResult() == ioOk;
+    copied = setAsideMayBeWritten() && readRecordBytes(logPath(), maxLogBytes, bytes) == ioOk &&
+             writeRecordBytes(setAsidePath(), bytes) && ioResult() == ioOk;
     if (copied) eraseFile(logPath());
   });
+  const std::string kept = hostPath(setAsidePath());
   if (copied) {
     tellOfMatch("the interrupted match could not be resumed: " + why + "; its log is kept as " +
-                setAsideLogName);
+                kept);
   } else {
     tellOfMatch("the interrupted match could not be resumed: " + why + "; its log stays as " +
-                matchLogName + ", since it could not be kept as " + setAsideLogName +
+                hostPath(logPath()) + ", since it could not be kept as " + kept +
                 ", and this match keeps no log");
   }
   return copied;
@@ -217,6 +238,14 @@ MatchLog::MatchLog() {
   openLog = this;
   turnBoundaryWatcher = checkpointOpenLog;
   if (!logsKept()) return;
+  // Where no lock can be had (a read-only directory) the match goes on unguarded.
+  if (holdLock(lockPath()) == HeldLock::heldByAnother) {
+    heldByAnother_ = true;
+    tellOfMatch(
+        "another game is playing a match with the files of this save directory: play it "
+        "there, or end that game and start the match again here");
+    return;
+  }
   std::string bytes;
   int found = ioFileNotFound;
   quietly([&] { found = readRecordBytes(logPath(), maxLogBytes + 1, bytes); });
@@ -231,6 +260,7 @@ MatchLog::MatchLog() {
 MatchLog::~MatchLog() {
   openLog = nullptr;
   turnBoundaryWatcher = nullptr;
+  releaseLock(lockPath());
 }
 
 void MatchLog::beginAnother() {
@@ -315,9 +345,12 @@ void completeCutOffCount(const std::string& directory) {
 }
 
 void keepMatchLogAtEnd() {
-  if (openLog == nullptr || !matchRecording() || resuming()) return;
-  noteResumeFailure();
-  if (matchRecording()) writeLogFile(logPath(), matchLogFile());
+  if (openLog == nullptr) return;
+  if (matchRecording() && !resuming()) {
+    noteResumeFailure();
+    if (matchRecording()) writeLogFile(logPath(), matchLogFile());
+  }
+  releaseLock(lockPath());
 }
 
 std::string matchStartState() {

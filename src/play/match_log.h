@@ -15,16 +15,24 @@ inline bool matchLogsKept = false;
 inline const std::string matchLogName = "CARDOMAT.LOG";
 // A log that could not be resumed is kept under this name, and a new match begins.
 inline const std::string setAsideLogName = "CARDOMAT.OLD";
+// The lock of the match log: held by the game that plays the match, so that no other
+// game resumes or replaces its log meanwhile.
+inline const std::string matchLockName = "CARDOMAT.LCK";
 
-// The log of one match, owned by runMatch: opening it resumes an interrupted match from
-// its log or begins a new log; while it is open, every turn boundary is a checkpoint and
-// writes the log. Closing it (the object's end) leaves the file as it stands.
+// The log of one match, owned by runMatch: opening it takes the log's lock, then resumes
+// an interrupted match from its log or begins a new log; while it is open, every turn
+// boundary is a checkpoint and writes the log. Closing it (the object's end) leaves the
+// file as it stands and lets the lock go.
 class MatchLog {
  public:
   MatchLog();
   ~MatchLog();
   MatchLog(const MatchLog&) = delete;
   MatchLog& operator=(const MatchLog&) = delete;
+
+  // Another game plays a match with these files: the player has been told, and no
+  // match is to be played here now.
+  bool heldByAnother() const { return heldByAnother_; }
 
   // A turn or the end of a hand: a checkpoint, and the log written.
   void checkpoint();
@@ -36,6 +44,9 @@ class MatchLog {
   void count();
   // A new match after PLAY AGAIN: its own log begins.
   void beginAnother();
+
+ private:
+  bool heldByAnother_ = false;
 };
 
 // Called as a game takes a directory's lock: a match cut off there while the records took

@@ -101,7 +101,8 @@ void runTestCardIfAsked() {
 
 // The files the game keeps in a save directory, which a recording never replaces.
 std::vector<std::string> gamesFiles() {
-  return {optionsFileName, statisticsFileName, highScoreFileName, matchLogName, setAsideLogName};
+  return {optionsFileName, statisticsFileName, highScoreFileName,
+          matchLogName,    setAsideLogName,    matchLockName};
 }
 
 void settleSettings() {

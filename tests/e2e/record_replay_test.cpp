@@ -270,6 +270,7 @@ TEST_F(RecordReplay, ARecordingReplacesNoFileButASessionLogOrAnEmptyOne) {
       {"stats.link", "it is a file of the game's"},
       {"save/CARDOMAT.LOG", "it is a file of the game's"},
       {"save/Cardomat.Old", "it is a file of the game's"},
+      {"save/CARDOMAT.LCK", "it is a file of the game's"},
       {"log.link", "it is a link to no file"},
       {"save/notes.txt", "it is not a session log, and only a session log is replaced"},
       {"save/match.log", "it is not a session log"},

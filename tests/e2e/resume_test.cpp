@@ -2,9 +2,16 @@
 // match, as it stood, and counts once; a log that cannot come back is set aside and
 // a new match begins; the log goes when the match ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,7 +220,7 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
     const std::vector<std::string> lines = warnings(run.output);
     ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
     EXPECT_EQ(lines[0], std::string("crdmtcga: the interrupted match could not be resumed: ") +
-                            c.reason + "; its log is kept as CARDOMAT.OLD")
+                            c.reason + "; its log is kept as " + dir.file("CARDOMAT.OLD"))
         << c.shows;
     EXPECT_EQ(dir.read("CARDOMAT.OLD"), setAside) << c.shows;
     cleardevice();
@@ -295,6 +302,240 @@ TEST_F(Resume, AMatchLogThatCannotBeKeptLeavesTheGameAsItWas) {
   cleardevice();
   drawTexts({{"CARD DRAWN", 119, 108, 15}});
   EXPECT_TRUE(textShown(picture("drawn.png")));
+}
+
+// The game's files of the save directory by name, to be put back as they were.
+std::map<std::string, std::string> savedFiles(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"CARDOMAT.CFG", "CARDOMAT.STA", "CARDOMAT.SCR", "CARDOMAT.LOG"}) {
+    if (dir.exists(name)) files[name] = dir.read(name);
+  }
+  return files;
+}
+
+// A log that cannot be resumed goes to CARDOMAT.OLD only where a match's log may be: its own
+// name, or a link to an empty file or a match's log. Through a link to anything else nothing
+// is written: the log stays, and the message says so; either way it names the file.
+TEST_F(Resume, ASetAsideLogIsWrittenOnlyWhereAMatchLogMayBe) {
+  cutOffInTheSecondHand();
+  std::map<std::string, std::string> files = savedFiles(dir);
+  const std::string matchLog = files["CARDOMAT.LOG"];
+  std::string damaged = matchLog;
+  damaged[damaged.size() / 2] ^= 1;
+  files["CARDOMAT.LOG"] = damaged;
+  struct Case {
+    const char* shows;
+    const char* target;  // CARDOMAT.OLD's link, or null for a file of its own
+    std::string holds;   // what the target or the file holds before
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a link to a file of notes", "notes.txt", "precious text\n", false},
+      {"a link to a device that takes nothing", "/dev/full", "", false},
+      {"a link to nothing", "gone.log", "", false},
+      {"a link to an empty file", "old.log", "", true},
+      {"a link to an earlier match's log", "old.log", matchLog, true},
+      {"a file of its own that is no log", nullptr, "just some text\n", true},
+  };
+  for (const Case& c : cases) {
+    emptyDir();
+    for (const auto& [name, bytes] : files) dir.write(name, bytes);
+    const std::string old = c.target == nullptr ? "CARDOMAT.OLD" : c.target;
+    if (c.target != nullptr) {
+      std::filesystem::create_symlink(c.target, dir.file("CARDOMAT.OLD"));
+      if (c.target[0] != '/' && std::string(c.target) != "gone.log") dir.write(c.target, c.holds);
+    } else {
+      dir.write(old, c.holds);
+    }
+    const ProgramRun run = play(snap("after.png"), 77);
+    EXPECT_EQ(run.status, scriptEndStatus) << c.shows << ": " << run.output;
+    const std::vector<std::string> lines = warnings(run.output);
+    ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
+    const std::string told =
+        "crdmtcga: the interrupted match could not be resumed: its log is damaged; its log ";
+    if (c.kept) {
+      EXPECT_EQ(lines[0], told + "is kept as " + dir.file("CARDOMAT.OLD")) << c.shows;
+      EXPECT_EQ(dir.read(old), damaged) << c.shows;
+      EXPECT_NE(dir.read("CARDOMAT.LOG"), damaged) << c.shows << ": the new match's log";
+    } else {
+      EXPECT_EQ(lines[0], told + "stays as " + dir.file("CARDOMAT.LOG") +
+                              ", since it could not be kept as " + dir.file("CARDOMAT.OLD") +
+                              ", and this match keeps no log")
+          << c.shows;
+      EXPECT_EQ(dir.read("CARDOMAT.LOG"), damaged) << c.shows;
+      if (c.target[0] != '/') {
+        EXPECT_EQ(dir.read(c.target), c.holds) << c.shows;
+      }
+      EXPECT_FALSE(dir.exists("gone.log")) << c.shows;
+    }
+    cleardevice();
+    drawTexts({{"HAND 1", 30, 55, highlightColour}});
+    EXPECT_TRUE(textShown(picture("after.png"))) << c.shows << ": a new match";
+  }
+}
+
+// Whether the process holds an advisory lock on the file, by the system's table of locks.
+bool holdsLockOn(pid_t pid, const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  const std::string inode = ":" + std::to_string(st.st_ino);
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, owner, file;
+    fields >> number >> kind >> mode >> access >> owner >> file;
+    if (kind == "FLOCK" && owner == std::to_string(pid) && file.size() > inode.size() &&
+        file.compare(file.size() - inode.size(), inode.size(), inode) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::string toldOfAnother =
+    "crdmtcga: another game is playing a match with the files of this save directory: play it "
+    "there, or end that game and start the match again here";
+
+// The game with GO and no input in a save directory: it plays the match there (resumed or
+// new) and waits at the player's pick, until it is killed (at the latest with this object).
+class IdleGame {
+ public:
+  // Returns once the game holds the match log's lock and the log is there (a new match
+  // writes it at the pick).
+  explicit IdleGame(const TempDir& dir) {
+    pid_ = startProgramIn(dir.path(), "CARDOMAT_VIDEO=headless", "GO " + dir.path() + "/",
+                          dir.file("idle.out"));
+    const timespec pause{0, 10'000'000};
+    for (int waited = 0; waited < childTimeLimit * 100; ++waited) {
+      if (holdsLockOn(pid_, dir.file("CARDOMAT.LCK")) && dir.exists("CARDOMAT.LOG")) return;
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      nanosleep(&pause, nullptr);
+    }
+    ADD_FAILURE() << "the first game never held the match's lock: " << dir.read("idle.out");
+  }
+  ~IdleGame() { kill9(); }
+  IdleGame(const IdleGame&) = delete;
+  IdleGame& operator=(const IdleGame&) = delete;
+
+  void kill9() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitWithin(pid_, status, 10);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class OneOwner : public Resume {
+ protected:
+  // The title screen, as a start without GO shows it.
+  std::vector<uint8_t> titlePicture() {
+    dir.write("title-script", "key space\nmove 10 10\n" + snap("title.png"));
+    runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("title-script"),
+               dir.path() + "/");
+    return picture("title.png");
+  }
+};
+
+// A game at the pick of a match (resumed, or new) owns its log: a second game started with
+// GO in the same directory says so and shows the title, and leaves the log as it is. Once
+// the first game is killed, the match comes back as it stood, and counts once.
+TEST_F(OneOwner, AMatchUnderWayInOneGameIsLeftAloneByASecond) {
+  for (const bool interrupted : {true, false}) {
+    const char* shows = interrupted ? "a resumed match" : "a new match";
+    emptyDir();
+    if (interrupted) cutOffInTheSecondHand();
+    IdleGame first(dir);
+    const std::string log = dir.read("CARDOMAT.LOG");
+    const ProgramRun second = play("key space\nmove 10 10\n" + snap("second.png"), 77);
+    EXPECT_EQ(second.status, scriptEndStatus) << shows << ": " << second.output;
+    const std::vector<std::string> lines = warnings(second.output);
+    ASSERT_EQ(lines.size(), 1u) << shows << ": " << second.output;
+    EXPECT_EQ(lines[0], toldOfAnother) << shows;
+    EXPECT_EQ(dir.read("CARDOMAT.LOG"), log) << shows << ": the first game's log as it was";
+    first.kill9();
+    EXPECT_EQ(picture("second.png"), titlePicture()) << shows << ": the title, no deal";
+    if (!interrupted) continue;
+    const ProgramRun again = startAgain();
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(warnings(again.output).empty()) << again.output;
+    EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";
+    EXPECT_EQ(record().gamesPlayed, 1);
+    EXPECT_FALSE(dir.exists("CARDOMAT.LCK")) << "the lock goes with the match";
+  }
+}
+
+// Two games started at once with GO in a directory that holds an interrupted match, each
+// quitting the match it finds and then the game. One resumes the match (its first picture
+// is of the second hand); the other is told that another game plays it, or starts after
+// the first one has ended and finds none (a new match, quit in its first hand). The match
+// counts once. CARDOMAT_RACE_ROUNDS sets the rounds (20).
+TEST_F(OneOwner, TwoGamesStartedAtOnceResumeAMatchOnce) {
+  const char* wanted = std::getenv("CARDOMAT_RACE_ROUNDS");
+  const int rounds = wanted != nullptr ? std::atoi(wanted) : 20;
+  cutOffInTheSecondHand();
+  const std::map<std::string, std::string> files = savedFiles(dir);
+  const auto shows = [](const std::string& path, const char* hand) {
+    std::vector<uint8_t> shot;
+    if (!readSnapshot(path, 1, shot)) return false;
+    shot.resize(320 * 200, 255);
+    cleardevice();
+    drawTexts({{hand, 30, 55, highlightColour}});
+    return textShown(shot);
+  };
+  std::map<std::string, int> outcomes;
+  for (int round = 1; round <= rounds; ++round) {
+    TempDir save;
+    for (const auto& [name, bytes] : files) save.write(name, bytes);
+    pid_t games[2];
+    for (int g = 0; g < 2; ++g) {
+      const std::string n = std::to_string(g);
+      save.write("script" + n, "snapshot " + save.file("first" + n + ".png") +
+                                   "\nkey Q\nmove 10 10\nkey Y\nmove 10 10\nkey N\nmove 10 10\n"
+                                   "key Q\nmove 10 10\nwait 7\nmove 10 10\n");
+      games[g] = startProgramIn(
+          save.path(),
+          "CARDOMAT_VIDEO=headless CARDOMAT_SEED=77 CARDOMAT_INPUT=" + save.file("script" + n),
+          "GO " + save.path() + "/", save.file("out" + n));
+    }
+    int ended = 0, resumed = 0, told = 0, fresh = 0;
+    for (int g = 0; g < 2; ++g) {
+      const std::string n = std::to_string(g);
+      int status = 0;
+      if (waitWithin(games[g], status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++ended;
+      if (shows(save.file("first" + n + ".png"), "HAND 2")) {
+        ++resumed;
+      } else if (warnings(save.read("out" + n)) == std::vector<std::string>{toldOfAnother}) {
+        ++told;
+      } else if (shows(save.file("first" + n + ".png"), "HAND 1")) {
+        ++fresh;
+      }
+    }
+    int counted = 0;
+    for (const std::string& stored : splitStatsRecords(save.read("CARDOMAT.STA")))
+      counted += readStatsNumbers(unscrambleRecord(stored)).gamesPlayed;
+    const bool clean = !save.exists("CARDOMAT.LOG") && !save.exists("CARDOMAT.OLD") &&
+                       !save.exists("CARDOMAT.LCK") && ended == 2;
+    std::string outcome = "resumed by " + std::to_string(resumed) + ", told " +
+                          std::to_string(told) + ", counted " + std::to_string(counted) +
+                          (clean ? "" : ", files or ends amiss");
+    if (clean && counted == 1 && resumed == 1 && told == 1) outcome = "one resumed, one told";
+    if (clean && counted == 1 && resumed == 1 && fresh == 1) outcome = "one resumed, one after it";
+    ++outcomes[outcome];
+  }
+  std::string figures = std::to_string(rounds) + " rounds:";
+  for (const auto& [outcome, count] : outcomes)
+    figures += " " + outcome + ": " + std::to_string(count) + ";";
+  std::cout << figures << std::endl;
+  EXPECT_EQ(outcomes["one resumed, one told"] + outcomes["one resumed, one after it"], rounds)
+      << figures;
 }
 
 }  // namespace

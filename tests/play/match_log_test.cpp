@@ -22,6 +22,7 @@
 #include "platform/video/graphics.h"
 #include "play/carried_state.h"
 #include "records/statistics.h"
+#include "records/test_files.h"
 #include "screen/input.h"
 #include "settings/settings.h"
 #include "support/child_wait.h"
@@ -270,6 +271,31 @@ TEST_F(MatchLogTest, WritingTheLogLeavesTheChecksOfTheSavesAsTheyWere) {
   ASSERT_TRUE(dir.exists("CARDOMAT.LOG"));
   EXPECT_TRUE(ioChecks);
   EXPECT_EQ(ioResult(), ioOk);
+}
+
+// The log's lock is held from the log's opening to its close, over PLAY AGAIN's next match
+// too, and it goes with the log's close and with the program's end in a match.
+TEST_F(MatchLogTest, TheLogsLockIsHeldWhileTheLogIsOpen) {
+  TempDir dir;
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  const std::string lock = dir.file("CARDOMAT.LCK");
+  {
+    MatchLog log;
+    EXPECT_FALSE(log.heldByAnother());
+    EXPECT_FALSE(fileLockFree(lock)) << "the log opened";
+    log.drop();
+    EXPECT_FALSE(fileLockFree(lock)) << "the match over, PLAY AGAIN asked";
+    log.beginAnother();
+    log.checkpoint();
+    EXPECT_FALSE(fileLockFree(lock)) << "the next match";
+  }
+  EXPECT_FALSE(dir.exists("CARDOMAT.LCK")) << "the log closed";
+  MatchLog log;
+  log.checkpoint();
+  keepMatchLogAtEnd();
+  EXPECT_FALSE(dir.exists("CARDOMAT.LCK")) << "the program's end";
+  EXPECT_TRUE(dir.exists("CARDOMAT.LOG"));
 }
 
 // The log is written under the directory's lock: the leftovers of writes that were cut

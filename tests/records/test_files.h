@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -213,3 +214,16 @@ class LockHolder {
   int locked_[2] = {-1, -1}, release_[2] = {-1, -1};
   pid_t pid_ = -1;
 };
+
+// Whether another process could lock the file (holdLock's) now: a file that is not there
+// is free.
+inline bool fileLockFree(const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) _exit(errno == ENOENT ? 0 : 1);
+    _exit(flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return waitWithin(pid, status, 10) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

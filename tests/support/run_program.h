@@ -51,6 +51,7 @@ inline pid_t startProgramIn(const std::string& directory, const std::string& env
                             const std::string& executable = CARDOMAT_EXE) {
   const std::string command = "cd \"" + directory + "\" && exec env " + environment + " \"" +
                               executable + "\" " + words + " </dev/null >\"" + output + "\" 2>&1";
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <set>
 
 #include "platform/host/system.h"
@@ -26,7 +27,8 @@ std::set<std::string> pendingTemps;
 std::set<std::string> unusableFiles;  // files that exist but cannot be read, for this run
 int lockDescriptor = -1;
 int lockDepth = 0;
-std::string lockedDirectory;  // the directory whose lock is held, empty when none is
+std::string lockedDirectory;           // the directory whose lock is held, empty when none is
+std::map<std::string, int> heldLocks;  // the held locks' files and their descriptors
 
 int ioCodeFor(int error) {
   switch (error) {
@@ -201,6 +203,51 @@ int createForWriting(DosFile& file, const std::string& dosPath, bool text) {
   pendingTemps.insert(temp);
   file = DosFile{stream, target, temp, true, text};
   return ioOk;
+}
+
+// The lock file, opened without following a link or waiting on a FIFO; -1 when it cannot
+// be, or is not a regular file.
+int openLockFile(const std::string& path) {
+  constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(path.c_str(), O_RDONLY | flags);
+  struct stat st {};
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+// The descriptor's file is still the one the path names: the last holder may have removed
+// it between the open and the lock.
+bool stillNamed(int fd, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+HeldLock tryLock(const std::string& path) {
+  for (int tries = 0; tries < 8; ++tries) {
+    const int fd = openLockFile(path);
+    if (fd < 0) return HeldLock::notToBeHad;
+    int locked = -1;
+    do {
+      locked = flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      close(fd);
+      return busy ? HeldLock::heldByAnother : HeldLock::notToBeHad;
+    }
+    if (stillNamed(fd, path)) {
+      heldLocks[path] = fd;
+      return HeldLock::held;
+    }
+    close(fd);
+  }
+  return HeldLock::notToBeHad;
 }
 
 // A read that failed: the file is unusable from now on and reads as ended.
@@ -438,6 +485,30 @@ void unlockFile() {
   if (lockDescriptor >= 0) close(lockDescriptor);
   lockDescriptor = -1;
   lockedDirectory.clear();
+}
+
+HeldLock holdLock(const std::string& dosPath) {
+  const std::string path = hostPath(dosPath);
+  if (path.empty()) return HeldLock::notToBeHad;
+  if (heldLocks.count(path) != 0) return HeldLock::held;
+  // Under the directory's lock no other game removes the file while it is taken.
+  lockFile(dosPath);
+  const HeldLock taken = tryLock(path);
+  unlockFile();
+  return taken;
+}
+
+void releaseLock(const std::string& dosPath) {
+  const auto found = heldLocks.find(hostPath(dosPath));
+  if (found == heldLocks.end()) return;
+  lockFile(dosPath);
+  // Removed while still held: a game that opened it meanwhile sees it gone and opens anew.
+  // Gone from the disk too (and from the page's store, which would keep it otherwise).
+  if (stillNamed(found->second, found->first) && unlink(found->first.c_str()) == 0)
+    syncDirectory(directoryOf(found->first));
+  close(found->second);
+  heldLocks.erase(found);
+  unlockFile();
 }
 
 int ioResult() {

@@ -79,6 +79,18 @@ void unlockFile();
 // left undone there.
 inline void (*lockTaken)(const std::string& directory) = nullptr;
 
+// A lock that says one game owns something for a long while (a match): an advisory lock
+// on a file of its own beside the game's files, taken without waiting and held until it
+// is released or the process ends, whatever way it ends. The file is created when
+// missing and removed when the lock is released.
+enum class HeldLock {
+  held,           // this process holds it
+  heldByAnother,  // another process holds it
+  notToBeHad,     // no lock can be had there (a read-only directory, a link in its place)
+};
+HeldLock holdLock(const std::string& dosPath);
+void releaseLock(const std::string& dosPath);
+
 // With ioChecks on (the default) an I/O error after an open ends the program
 // with a run-time error. With it off, the first error is kept for ioResult.
 inline bool ioChecks = true;

@@ -231,4 +231,87 @@ TEST_F(FileFaults, AReadEndsAtItsLimit) {
   }
 }
 
+constexpr int heldHere = int(HeldLock::held);
+constexpr int noLock = int(HeldLock::notToBeHad);
+
+// A held lock keeps every other process out, without making it wait, until it is released
+// (its file goes with it) or its holder is killed.
+TEST_F(FileFaults, AHeldLockKeepsOthersOutUntilItIsReleasedOrItsHolderEnds) {
+  const std::string lock = dir.file("X.LCK");
+  EXPECT_EQ(holdLock(lock), HeldLock::held);
+  EXPECT_EQ(holdLock(lock), HeldLock::held) << "held already";
+  EXPECT_FALSE(fileLockFree(lock));
+  EXPECT_TRUE(lockFree(dir.path())) << "the directory's lock is not kept meanwhile";
+  syncs.clear();
+  syncedTarget = dir.file("X.DAT");
+  syncToDisk = recordSync;
+  releaseLock(lock);
+  EXPECT_EQ(namesIn(dir.path()), "X.DAT\n");
+  ASSERT_EQ(syncs.size(), 1u);
+  EXPECT_TRUE(syncs[0].directory) << "the file's removal reaches the disk";
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const bool held = holdLock(lock) == HeldLock::held;
+    if (write(ready[1], held ? "y" : "n", 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(answer, 'y');
+  EXPECT_EQ(holdLock(lock), HeldLock::heldByAnother);
+  kill(holder, SIGKILL);
+  int status = 0;
+  ASSERT_TRUE(waitWithin(holder, status, 10));
+  EXPECT_TRUE(dir.exists("X.LCK")) << "a killed holder leaves its file";
+  EXPECT_EQ(holdLock(lock), HeldLock::held) << "and no lock";
+  releaseLock(lock);
+  EXPECT_EQ(namesIn(dir.path()), "X.DAT\n");
+}
+
+// Where the lock's file cannot be the lock's own there is none, and nothing there changes:
+// a link (to a file, a device or nothing), a directory, a pipe, a directory that cannot be
+// written to. A lock file that is there is taken in such a directory too.
+TEST_F(FileFaults, NoLockIsHadThroughALinkOnWhatIsNoFileOrWhereNoneCanBeMade) {
+  struct Case {
+    const char* shows;
+    void (*make)(const TempDir& d);
+    int taken;
+  };
+  const Case cases[] = {
+      {"a link to a file",
+       [](const TempDir& d) { std::filesystem::create_symlink("X.DAT", d.file("ro/X.LCK")); },
+       noLock},
+      {"a link to a device",
+       [](const TempDir& d) { std::filesystem::create_symlink("/dev/full", d.file("ro/X.LCK")); },
+       noLock},
+      {"a link to nothing",
+       [](const TempDir& d) { std::filesystem::create_symlink("NONE", d.file("ro/X.LCK")); },
+       noLock},
+      {"a directory",
+       [](const TempDir& d) { std::filesystem::create_directory(d.file("ro/X.LCK")); }, noLock},
+      {"a pipe", [](const TempDir& d) { mkfifo(d.file("ro/X.LCK").c_str(), 0666); }, noLock},
+      {"a directory that cannot be written to", [](const TempDir&) {}, noLock},
+      {"a lock file there already, which cannot be written either",
+       [](const TempDir& d) { d.write("ro/X.LCK", ""); }, heldHere},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    std::filesystem::create_directory(d.file("ro"));
+    d.write("ro/X.DAT", "old contents");
+    c.make(d);
+    chmod(d.file("ro").c_str(), 0555);
+    const std::string before = namesIn(d.file("ro"));
+    const std::string lock = d.file("ro/X.LCK");
+    EXPECT_EQ(asUnprivileged(d.path(), [&] { return int(holdLock(lock)); }), c.taken) << c.shows;
+    EXPECT_EQ(namesIn(d.file("ro")), before) << c.shows;
+    EXPECT_EQ(d.read("ro/X.DAT"), "old contents") << c.shows;
+  }
+}
+
 }  // namespace
