@@ -124,8 +124,8 @@ TEST_F(MatchCountCut, KilledAtAnySyncOfItsEndAMatchCountsOnceOrComesBack) {
     EXPECT_FALSE(files.exists("CARDOMAT.LOG")) << where;
   }
   // The result, the high scores and the statistics: a sync for each file and one for
-  // each rename, and one for the log's removal.
-  EXPECT_EQ(at, 8) << "the end's syncs, and one past them";
+  // each rename, one for the log's removal, and one for the match's lock file going.
+  EXPECT_EQ(at, 9) << "the end's syncs, and one past them";
 }
 
 }  // namespace
