@@ -14,6 +14,8 @@
 #include "records/statistics.h"
 #include "support/program_match.h"
 #include "support/run_program.h"
+#include "table/layout.h"
+#include "table/score_panel.h"
 
 namespace {
 
@@ -137,6 +139,63 @@ TEST_F(Resume, AMatchCutOffTwiceComesBackTwice) {
   EXPECT_EQ(record().gamesPlayed, 1);
 }
 
+// The score panel of the first hand of a match to the limit given, as the table shows it.
+std::vector<int> scorePanelOf(int limit) {
+  cleardevice();
+  drawScorePanel("PLAYER", 0, 0, 1, limit, frameColour, highlightColour);
+  return screenArea(scorePanelOuter.x1, scorePanelOuter.y1, scorePanelOuter.x2, scorePanelOuter.y2);
+}
+
+std::vector<int> scorePanelIn(const std::vector<uint8_t>& shot) {
+  return area(shot, scorePanelOuter.x1, scorePanelOuter.y1, scorePanelOuter.x2, scorePanelOuter.y2);
+}
+
+// A limit lowered in the options without SAVE OPTIONS, a turn of the match, and the
+// program cut off: the next BEGIN GAME brings the match back with the limit it was played
+// with, not the options file's.
+TEST_F(Resume, AMatchPlayedWithUnsavedOptionsComesBackWithThem) {
+  const auto run = [this](const std::string& script, int seed) {
+    dir.write("script", script);
+    return runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script") +
+                          " CARDOMAT_SEED=" + std::to_string(seed) +
+                          " CARDOMAT_SNAPSHOT=" + dir.file("last.png"),
+                      dir.path() + "/");
+  };
+  const std::string options = "PLAYER  100TFFFT155\r\n";
+  dir.write("CARDOMAT.CFG", options);
+  const ProgramRun first =
+      run("key O\nwait 1\nkey -\nwait 1\nkey M\nwait 1\nkey B\nwait 1\n"
+          "key D\nmove 10 10\nkey D\nmove 10 10\n",
+          5);
+  ASSERT_EQ(first.status, scriptEndStatus) << first.output;
+  ASSERT_EQ(scorePanelIn(picture("last.png")), scorePanelOf(50)) << "played to 50";
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  const ProgramRun again = run("key B\nwait 1\n" + snap("after.png"), 77);
+  EXPECT_EQ(again.status, scriptEndStatus) << again.output;
+  EXPECT_TRUE(warnings(again.output).empty()) << again.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";
+  EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+  EXPECT_EQ(dir.read("CARDOMAT.CFG"), options) << "the match's settings are not saved";
+}
+
+// The first run in a directory plays to 100 whatever the command line says; cut off in its
+// first hand, the match comes back with GO 050 to 100; quit, the next BEGIN GAME plays to 50.
+TEST_F(Resume, AFirstRunsMatchComesBackWithItsLimitAndTheNextMatchTakesTheCommandLines) {
+  ASSERT_EQ(play("key D\nmove 10 10\nkey D\nmove 10 10\n", 5, "050").status, scriptEndStatus);
+  ASSERT_EQ(scorePanelIn(picture("last.png")), scorePanelOf(100)) << "the first-run rule";
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  const std::string options = dir.read("CARDOMAT.CFG");
+  const ProgramRun run = play(snap("after.png") + "key Q\nmove 10 10\nkey Y\nmove 10 10\n" +
+                                  "key B\nmove 10 10\n" + snap("again.png"),
+                              77, "050");
+  EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+  EXPECT_TRUE(warnings(run.output).empty()) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";
+  EXPECT_EQ(scorePanelIn(picture("again.png")), scorePanelOf(50)) << "the next match";
+  EXPECT_EQ(dir.read("CARDOMAT.CFG"), options);
+  EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+}
+
 TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
   struct Case {
     const char* shows;
@@ -170,9 +229,6 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
                  scrambleRecord(statsRecordText("PLAYER", StatsNumbers{0, 0, 1, 1, 0, 3})));
        },
        "the statistics have changed since"},
-      {"the options changed since",
-       [](TempDir& d) { d.write("CARDOMAT.CFG", "PLAYER  100TFTFT155\r\n"); },
-       "it was played with other options"},
       {"no log at all", [](TempDir& d) { d.write("CARDOMAT.LOG", "just some text\n"); },
        "it is no log of this game"},
       {"a log whose deal is another's: its CRC right, its replay astray at the first turn",
