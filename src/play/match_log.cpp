@@ -18,6 +18,7 @@
 #include "records/record_file.h"
 #include "records/statistics.h"
 #include "screen/input.h"
+#include "screen/notice.h"
 #include "settings/settings.h"
 
 namespace {
@@ -176,8 +177,11 @@ void quietly(Work work) {
 }
 
 // What the player is told of a match that cannot go on as it was: every such word goes
-// through here.
-void tellOfMatch(const std::string& text) { writeWarning(text); }
+// through here, to standard error and on the screen.
+void tellOfMatch(const std::string& text) {
+  writeWarning(text);
+  showNotice(text);
+}
 
 void writeLogFile(const std::string& path, const std::string& bytes) {
   quietly([&] { writeRecordBytes(path, bytes); });

@@ -12,6 +12,7 @@
 #include "platform/source/script.h"
 #include "records/scramble.h"
 #include "records/statistics.h"
+#include "screen/notice.h"
 #include "support/program_match.h"
 #include "support/run_program.h"
 #include "table/layout.h"
@@ -53,6 +54,18 @@ class Resume : public ProgramMatch {
     return play(snap("after.png") + "key Q\nmove 10 10\nkey Y\nmove 10 10\n" + snap("result.png") +
                     "key N\nmove 10 10\nkey Q\nmove 10 10\nwait 7\nmove 10 10\n",
                 77);
+  }
+
+  // The notice's lines one below the other somewhere on the picture.
+  bool noticeShown(const std::vector<uint8_t>& shot, const std::vector<std::string>& lines) {
+    for (int top = 0; top < 200; ++top) {
+      cleardevice();
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        drawTexts({{lines[i], 28, top + 10 * int(i), 15}});
+      }
+      if (textShown(shot)) return true;
+    }
+    return false;
   }
 
   std::vector<std::string> warnings(const std::string& output) {
@@ -251,13 +264,20 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
     cutOffInTheSecondHand();
     c.change(dir);
     const std::string setAside = dir.read("CARDOMAT.LOG");
-    const ProgramRun run = play(snap("after.png"), 77);
+    const ProgramRun run =
+        play(snap("told.png") + "key space\nmove 10 10\n" + snap("after.png"), 77);
     EXPECT_EQ(run.status, scriptEndStatus) << c.shows << ": " << run.output;
     const std::vector<std::string> lines = warnings(run.output);
     ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
-    EXPECT_EQ(lines[0], std::string("crdmtcga: the interrupted match could not be resumed: ") +
-                            c.reason + "; its log is kept as CARDOMAT.OLD")
-        << c.shows;
+    const std::string told = std::string("the interrupted match could not be resumed: ") +
+                             c.reason + "; its log is kept as CARDOMAT.OLD";
+    EXPECT_EQ(lines[0], "crdmtcga: " + told) << c.shows;
+    // On the screen too, before the new match, and in the headless run's output.
+    const std::vector<std::string> shown = noticeLines(told);
+    for (const std::string& line : shown) {
+      EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << c.shows << ": " << line;
+    }
+    EXPECT_TRUE(noticeShown(picture("told.png"), shown)) << c.shows;
     EXPECT_EQ(dir.read("CARDOMAT.OLD"), setAside) << c.shows;
     cleardevice();
     drawTexts({{"HAND 1", 30, 55, highlightColour}});

@@ -333,6 +333,7 @@ TEST_F(MatchLogTest, ALogThatCannotBeSetAsideWholeStaysWhereItIs) {
     savePath = dir.dosPath() + "\\";
     matchLogsKept = true;
     const int kept = withFilesUpTo(diskFull ? old.size() / 2 : RLIM_INFINITY, [] {
+      pushKey(' ');  // for the notice of the log
       MatchLog log;
       log.checkpoint();
       return matchRecording() ? 1 : 0;
@@ -386,6 +387,7 @@ TEST_F(MatchLogTest, ALogTooLargeIsSetAside) {
   savePath = dir.dosPath() + "\\";
   matchLogsKept = true;
   testing::internal::CaptureStderr();
+  pushKey(' ');  // for the notice of the log
   { ::MatchLog log; }
   const std::string warning = testing::internal::GetCapturedStderr();
   EXPECT_NE(warning.find("its log is too large"), std::string::npos) << warning;
