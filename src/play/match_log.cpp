@@ -209,6 +209,16 @@ bool setAside(const std::string& why) {
   return copied;
 }
 
+// A log in a directory that cannot be written: the match could not be counted, nor its log
+// removed at its end. It is left for the rest of the run, and this match keeps none.
+void leaveAlone() {
+  leaveFileAlone(logPath());
+  tellOfMatch(
+      "the interrupted match cannot be resumed: the save directory cannot be written, "
+      "so it could not be counted; its log stays as " +
+      matchLogName);
+}
+
 // A resumed match whose replay went astray goes on from there, with the player's input.
 void noteResumeFailure() {
   const std::string why = takeResumeFailure();
@@ -281,6 +291,8 @@ MatchLog::MatchLog() {
   const std::string own = settingsInForce();
   if (found != ioOk) {
     beginAnother();
+  } else if (!filesCanBeWritten(logPath())) {
+    leaveAlone();
   } else if (resume(bytes, why)) {
     playersOwn_ = own;
   } else if (setAside(why)) {

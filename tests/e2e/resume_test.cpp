@@ -12,9 +12,11 @@
 #include "platform/source/script.h"
 #include "records/scramble.h"
 #include "records/statistics.h"
+#include "records/test_files.h"
 #include "screen/notice.h"
 #include "support/program_match.h"
 #include "support/run_program.h"
+#include "support/snapshot_image.h"
 #include "table/layout.h"
 #include "table/score_panel.h"
 
@@ -207,6 +209,52 @@ TEST_F(Resume, AFirstRunsMatchComesBackWithItsLimitAndTheNextMatchTakesTheComman
   EXPECT_EQ(scorePanelIn(picture("again.png")), scorePanelOf(50)) << "the next match";
   EXPECT_EQ(dir.read("CARDOMAT.CFG"), options);
   EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+}
+
+// A match cut off in a directory that then became read-only: it could not be counted nor
+// its log removed. Each start says so, once, and plays a new match; nothing is replayed and
+// no file changes.
+TEST_F(Resume, AMatchInADirectoryThatCannotBeWrittenIsToldOfAndNeverReplayed) {
+  ASSERT_EQ(play("key D\nmove 10 10\nkey D\nmove 10 10\n", 5).status, scriptEndStatus);
+  std::filesystem::remove(dir.file("script"));
+  std::filesystem::remove(dir.file("last.png"));
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    files[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+  }
+  ASSERT_EQ(files.count("CARDOMAT.LOG"), 1u);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  TempDir out;
+  const std::string told =
+      "the interrupted match cannot be resumed: the save directory cannot be written, so it "
+      "could not be counted; its log stays as CARDOMAT.LOG";
+  for (int start = 1; start <= 2; ++start) {
+    // The notice, a key, the new match quit in its first hand, and BEGIN GAME again.
+    out.write("script", "snapshot " + out.file("told.png") + "\nkey space\nmove 10 10\n" +
+                            "snapshot " + out.file("after.png") +
+                            "\nkey Q\nmove 10 10\nkey Y\nmove 10 10\nkey B\nwait 1\n" +
+                            "snapshot " + out.file("again.png") + "\n");
+    const ProgramRun run = runProgramIn(
+        dir.path(), "CARDOMAT_VIDEO=headless CARDOMAT_SEED=77 CARDOMAT_INPUT=" + out.file("script"),
+        "GO");
+    EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+    EXPECT_EQ(warnings(run.output), std::vector<std::string>{"crdmtcga: " + told})
+        << "start " << start << ": told once";
+    EXPECT_TRUE(noticeShown(readSnapshot(out.file("told.png")).pixels, noticeLines(told)))
+        << "start " << start;
+    for (const char* shot : {"after.png", "again.png"}) {
+      const std::vector<uint8_t> pixels = readSnapshot(out.file(shot)).pixels;
+      cleardevice();
+      drawTexts({{"HAND 1", 30, 55, highlightColour}});
+      EXPECT_TRUE(textShown(pixels)) << "start " << start << ", " << shot << ": a new match";
+    }
+    std::map<std::string, std::string> now;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      now[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+    }
+    EXPECT_EQ(now, files) << "start " << start;
+  }
 }
 
 TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
