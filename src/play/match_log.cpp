@@ -125,19 +125,15 @@ std::string settingsInForce() {
 }
 
 // The settings in force from kept ones: the record of another name loaded, as after the
-// options, and another pointer shown. False, with nothing changed, when damaged.
+// options, and another pointer shown. False when they are damaged: the caller puts back
+// what was there.
 bool applySettings(std::string_view bytes, bool& mouse) {
-  const std::string before = settingsInForce();
   const std::string name = playerName;
   const int shape = pointerShape;
   bool keys = noKeyboard;
   StateReader reader{bytes};
   visitMatchSettings(reader, keys, mouse);
-  if (!reader.ok || reader.at != bytes.size()) {
-    StateReader back{before};
-    visitMatchSettings(back, keys, mouse);
-    return false;
-  }
+  if (!reader.ok || reader.at != bytes.size()) return false;
   noKeyboard = keys;
   if (playerName != name) loadStatistics();
   if (pointerShape != shape) selectPointerShape(pointerShape);

@@ -154,15 +154,16 @@ TEST_F(Resume, AMatchCutOffTwiceComesBackTwice) {
   EXPECT_EQ(record().gamesPlayed, 1);
 }
 
-// The score panel of the first hand of a match to the limit given, as the table shows it.
+// The score panel of the first hand of a match to the limit given, as the table shows it:
+// from HAND 1 above it to PLAY TO below it.
 std::vector<int> scorePanelOf(int limit) {
   cleardevice();
   drawScorePanel("PLAYER", 0, 0, 1, limit, frameColour, highlightColour);
-  return screenArea(scorePanelOuter.x1, scorePanelOuter.y1, scorePanelOuter.x2, scorePanelOuter.y2);
+  return screenArea(0, 54, 92, 118);
 }
 
 std::vector<int> scorePanelIn(const std::vector<uint8_t>& shot) {
-  return area(shot, scorePanelOuter.x1, scorePanelOuter.y1, scorePanelOuter.x2, scorePanelOuter.y2);
+  return area(shot, 0, 54, 92, 118);
 }
 
 // A limit lowered in the options without SAVE OPTIONS, a turn of the match, and the
@@ -200,9 +201,11 @@ TEST_F(Resume, AFirstRunsMatchComesBackWithItsLimitAndTheNextMatchTakesTheComman
   ASSERT_EQ(scorePanelIn(picture("last.png")), scorePanelOf(100)) << "the first-run rule";
   std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
   const std::string options = dir.read("CARDOMAT.CFG");
-  const ProgramRun run = play(snap("after.png") + "key Q\nmove 10 10\nkey Y\nmove 10 10\n" +
-                                  "key B\nmove 10 10\n" + snap("again.png"),
-                              77, "050");
+  // Back at the computer's message, which a key ends; QUIT, YES, and BEGIN GAME.
+  const ProgramRun run =
+      play(snap("after.png") + "key space\nmove 10 10\nkey Q\nmove 10 10\nkey Y\nmove 10 10\n" +
+               "key B\nwait 1\n" + snap("again.png"),
+           77, "050");
   EXPECT_EQ(run.status, scriptEndStatus) << run.output;
   EXPECT_TRUE(warnings(run.output).empty()) << run.output;
   EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";

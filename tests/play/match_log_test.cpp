@@ -171,10 +171,12 @@ TEST_F(MatchLogTest, AResumedMatchIsPlayedWithItsOwnSettingsAndThenThePlayersApp
   }
   const std::string matchLog = dir.read("CARDOMAT.LOG");
   resetSettings();
+  noKeyboard = false;
   savePath = dir.dosPath() + "\\";
   loadStatistics();
   const std::vector<int64_t> own = settingValues();
   ASSERT_EQ(gamesPlayed, 0) << "PLAYER's record";
+  pushKey(' ');  // ends the notice of a log that is not resumed; a resume puts back no key
   {
     MatchLog log;
     EXPECT_TRUE(resuming());
@@ -192,6 +194,7 @@ TEST_F(MatchLogTest, AResumedMatchIsPlayedWithItsOwnSettingsAndThenThePlayersApp
   EXPECT_EQ(settingValues(), own);
   // Back at the title instead.
   dir.write("CARDOMAT.LOG", matchLog);
+  pushKey(' ');
   { MatchLog log; }
   EXPECT_EQ(settingValues(), own);
   EXPECT_EQ(loadedStatsName, "PLAYER");
@@ -200,7 +203,8 @@ TEST_F(MatchLogTest, AResumedMatchIsPlayedWithItsOwnSettingsAndThenThePlayersApp
 }
 
 // A match played with a mouse cannot replay without one, nor one without a mouse with one;
-// nor one whose statistics changed. Nothing comes back, the settings neither.
+// nor one whose statistics changed, nor one whose settings are damaged. Nothing comes back,
+// the settings neither.
 TEST_F(MatchLogTest, AMatchThatCannotReplayIsNotResumedAndLeavesTheSettingsAsTheyWere) {
   struct Case {
     const char* shows;
@@ -216,6 +220,8 @@ TEST_F(MatchLogTest, AMatchThatCannotReplayIsNotResumedAndLeavesTheSettingsAsThe
        "it was played without a mouse, and there is one now"},
       {"a game more", none, [] { ++gamesPlayed; }, "the statistics have changed since"},
       {"another average", none, [] { avgScoreTenths = 4; }, "the statistics have changed since"},
+      {"a limit out of its bounds", [] { scoreLimit = 1000; }, [] { scoreLimit = 100; },
+       "the state of its start is damaged"},
   };
   for (const Case& c : cases) {
     freshStart();
