@@ -16,9 +16,9 @@
 namespace {
 
 constexpr int lineHeight = 10;
-constexpr int maxLines = 15;
+constexpr int maxLines = 15;  // with the prompt, the frame stays on the screen
 // The text screen's wait rests between its reads, as the support notice's does.
-constexpr int textScreenRestMs = 20;  // with the prompt, the frame stays on the screen
+constexpr int textScreenRestMs = 20;
 
 std::string capitals(std::string text) {
   for (char& c : text) {
@@ -41,7 +41,7 @@ void drawNotice(const std::vector<std::string>& lines, const ScreenRect& frame) 
   }
   setcolor(frameColour);
   const std::string prompt = pressAnyText(" TO CONTINUE.");
-  outtextxy(160 - textwidth(prompt) / 2, frame.y2 - 4 - lineHeight + 2, prompt);
+  outtextxy(160 - textwidth(prompt) / 2, frame.y2 - lineHeight - 2, prompt);
 }
 
 void showOverTheScreen(const std::vector<std::string>& lines) {
