@@ -197,7 +197,7 @@ case "${1:-}" in
     CARDOMAT_VIDEO=headless CARDOMAT_TABLE_SNAPSHOT="$out" ./build-test/cardomat_tests \
       --gtest_filter='TableSnapshot.*:KnockOfferSnapshot.*:SettlementSnapshot.*' >/dev/null
     CARDOMAT_VIDEO=headless CARDOMAT_SCREEN_SNAPSHOT="$out" ./build-test/cardomat_tests \
-      --gtest_filter='OptionsMenu.LabelsAndValuesStayInsideTheirBoxes:StatisticsScreen.EveryTextStaysInsideItsPlace:HighScoresScreen.ListsNoneFiveOrTwentyEntriesWithTheLineAndPromptBelow' \
+      --gtest_filter='OptionsMenu.LabelsAndValuesStayInsideTheirBoxes:StatisticsScreen.EveryTextStaysInsideItsPlace:HighScoresScreen.ListsNoneFiveOrTwentyEntriesWithTheLineAndPromptBelow:Notice.IsFramedOverTheTableUntilAKeyOrAButtonAndTheTableComesBack' \
       >/dev/null
     ls "$out"
     ;;

@@ -19,6 +19,7 @@
 #include "records/record_file.h"
 #include "records/statistics.h"
 #include "screen/input.h"
+#include "screen/notice.h"
 #include "settings/settings.h"
 
 namespace {
@@ -81,13 +82,13 @@ struct DeviceStates {
   }
 };
 
-// What must be the same for a match to be resumed: the settings and the devices it was
-// played with.
+// The settings a match is played with, put back when it is resumed, then the devices:
+// NOKEYBOARD comes back with the input; a mouse must be there as it was, or not.
 template <class Visit>
-void visitComparedSettings(Visit&& visit) {
+void visitMatchSettings(Visit&& visit, bool& keys, bool& mouse) {
   visitGameSettings(visit);
-  visit(noKeyboard, false, 0, 1);
-  visit(mousePresent, false, 0, 1);
+  visit(keys, false, 0, 1);
+  visit(mouse, false, 0, 1);
 }
 
 // The match's own values as it begins. The statistics are not among them: a match is
@@ -118,6 +119,28 @@ std::string written(Part part) {
 std::string keptInput() {
   DeviceStates devices;
   return written([&](StateWriter& w) { visitKeptInput(w, devices); });
+}
+
+// The settings in force: the start of a match's, and the player's own, which apply again
+// once a resumed match is over.
+std::string settingsInForce() {
+  return written([](StateWriter& w) { visitMatchSettings(w, noKeyboard, mousePresent); });
+}
+
+// The settings in force from kept ones: the record of another name loaded, as after the
+// options, and another pointer shown. False when they are damaged: the caller puts back
+// what was there.
+bool applySettings(std::string_view bytes, bool& mouse) {
+  const std::string name = playerName;
+  const int shape = pointerShape;
+  bool keys = noKeyboard;
+  StateReader reader{bytes};
+  visitMatchSettings(reader, keys, mouse);
+  if (!reader.ok || reader.at != bytes.size()) return false;
+  noKeyboard = keys;
+  if (playerName != name) loadStatistics();
+  if (pointerShape != shape) selectPointerShape(pointerShape);
+  return true;
 }
 
 // Reads the kept input into the program; false, with the program as it was, when it is
@@ -153,8 +176,11 @@ void quietly(Work work) {
 }
 
 // What the player is told of a match that cannot go on as it was: every such word goes
-// through here.
-void tellOfMatch(const std::string& text) { writeWarning(text); }
+// through here, to standard error and on the screen.
+void tellOfMatch(const std::string& text) {
+  writeWarning(text);
+  showNotice(text);
+}
 
 void writeLogFile(const std::string& path, const std::string& bytes) {
   quietly([&] { writeRecordBytes(path, bytes); });
@@ -197,6 +223,16 @@ bool setAside(const std::string& why) {
   return copied;
 }
 
+// A log in a directory that cannot be written: the match could not be counted, nor its log
+// removed at its end. It is left for the rest of the run, and this match keeps none.
+void leaveAlone() {
+  leaveFileAlone(logPath());
+  tellOfMatch(
+      "the interrupted match cannot be resumed: the save directory cannot be written, "
+      "so it could not be counted; its log stays as " +
+      matchLogName);
+}
+
 // A resumed match whose replay went astray goes on from there, with the player's input.
 void noteResumeFailure() {
   const std::string why = takeResumeFailure();
@@ -225,6 +261,29 @@ bool resume(const std::string& bytes, std::string& why) {
   return false;
 }
 
+// The match's settings put back, then what it started from; false with the reason when it
+// cannot replay.
+bool resumeFrom(const std::string& state, std::string& why) {
+  std::size_t at = 0;
+  std::string settings, match;
+  why = "the state of its start is damaged";
+  if (!getText(state, at, state.size(), settings) || !getText(state, at, state.size(), match)) {
+    return false;
+  }
+  bool mouse = mousePresent;
+  if (!applySettings(settings, mouse)) return false;
+  if (mouse != mousePresent) {
+    why = mouse ? "it was played with a mouse, and there is none now"
+                : "it was played without a mouse, and there is one now";
+    return false;
+  }
+  if (match != written([](StateWriter& w) { visitComparedMatch(w); })) {
+    why = "the state of its start is damaged";
+    return false;
+  }
+  return restoreKeptInput(std::string_view(state).substr(at));
+}
+
 // The log of the match under way, for the program's end.
 MatchLog* openLog = nullptr;
 
@@ -250,9 +309,14 @@ MatchLog::MatchLog() {
   int found = ioFileNotFound;
   quietly([&] { found = readRecordBytes(logPath(), maxLogBytes + 1, bytes); });
   std::string why;
+  const std::string own = settingsInForce();
   if (found != ioOk) {
     beginAnother();
-  } else if (!resume(bytes, why) && setAside(why)) {
+  } else if (!filesCanBeWritten(logPath())) {
+    leaveAlone();
+  } else if (resume(bytes, why)) {
+    playersOwn_ = own;
+  } else if (setAside(why)) {
     beginAnother();
   }
 }
@@ -260,11 +324,20 @@ MatchLog::MatchLog() {
 MatchLog::~MatchLog() {
   openLog = nullptr;
   turnBoundaryWatcher = nullptr;
+  takeBackPlayersSettings();
   releaseLock(lockPath());
 }
 
 void MatchLog::beginAnother() {
+  takeBackPlayersSettings();
   if (logsKept()) startMatchRecording(matchStartState());
+}
+
+void MatchLog::takeBackPlayersSettings() {
+  if (playersOwn_.empty()) return;
+  bool mouse = mousePresent;
+  applySettings(playersOwn_, mouse);
+  playersOwn_.clear();
 }
 
 void MatchLog::checkpoint() {
@@ -355,24 +428,17 @@ void keepMatchLogAtEnd() {
 
 std::string matchStartState() {
   std::string state;
-  putText(state, written([](StateWriter& w) { visitComparedSettings(w); }));
+  putText(state, settingsInForce());
   putText(state, written([](StateWriter& w) { visitComparedMatch(w); }));
   return state + keptInput();
 }
 
 bool resumeMatchStartState(const std::string& state, std::string& why) {
-  std::size_t at = 0;
-  std::string settings, match;
-  why = "the state of its start is damaged";
-  if (!getText(state, at, state.size(), settings) || !getText(state, at, state.size(), match)) {
-    return false;
-  }
-  if (settings != written([](StateWriter& w) { visitComparedSettings(w); })) {
-    why = "it was played with other options";
-    return false;
-  }
-  if (match != written([](StateWriter& w) { visitComparedMatch(w); })) return false;
-  return restoreKeptInput(std::string_view(state).substr(at));
+  const std::string own = settingsInForce();
+  if (resumeFrom(state, why)) return true;
+  bool mouse = mousePresent;
+  applySettings(own, mouse);
+  return false;
 }
 
 uint64_t gameDigest() {

@@ -42,10 +42,13 @@ class MatchLog {
   // leaves the log to be resumed; from the first write on, the log holds the match's
   // result until both records have taken it.
   void count();
-  // A new match after PLAY AGAIN: its own log begins.
+  // A new match after PLAY AGAIN: its own log begins, with the player's own settings.
   void beginAnother();
 
  private:
+  // A resumed match is played with its own settings; the player's apply again after it.
+  void takeBackPlayersSettings();
+  std::string playersOwn_;
   bool heldByAnother_ = false;
 };
 
@@ -56,11 +59,13 @@ void completeCutOffCount(const std::string& directory);
 // At the end of the program: the log of a match under way is written as far as it goes.
 void keepMatchLogAtEnd();
 
-// The game's state as a match begins: what must not have changed for the match to be
-// resumed (the settings, the command line's results, the statistics record), and what
-// is put back (the input, the pointer, the keys waiting, the generator, the drawing).
+// The game's state as a match begins: the settings it is played with (put back when it is
+// resumed, with the mouse it needs), what must not have changed for it to be resumed (the
+// statistics record), and what is put back (the input, the pointer, the keys waiting, the
+// generator, the drawing).
 std::string matchStartState();
-// Puts the state back; false with the reason when it differs or is damaged.
+// Puts the state back; false with the reason, and the program as it was, when it cannot
+// replay or is damaged.
 bool resumeMatchStartState(const std::string& state, std::string& why);
 // A digest of the game's state at a checkpoint: the picture, the cards and the scores.
 uint64_t gameDigest();

@@ -149,7 +149,7 @@ void optionsProbe() {
   const std::string path = savePath + optionsFileName;
   // Another game may be saving its options there: the probe writes only under the lock.
   lockFile(path);
-  if (!optionsFileCanBeKept(path)) savePath.clear();
+  if (!optionsFileCanBeKept(path) || !filesCanBeWritten(path)) savePath.clear();
   unlockFile();
 }
 

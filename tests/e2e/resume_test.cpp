@@ -19,8 +19,13 @@
 #include "platform/source/script.h"
 #include "records/scramble.h"
 #include "records/statistics.h"
+#include "records/test_files.h"
+#include "screen/notice.h"
 #include "support/program_match.h"
 #include "support/run_program.h"
+#include "support/snapshot_image.h"
+#include "table/layout.h"
+#include "table/score_panel.h"
 
 namespace {
 
@@ -58,6 +63,18 @@ class Resume : public ProgramMatch {
     return play(snap("after.png") + "key Q\nmove 10 10\nkey Y\nmove 10 10\n" + snap("result.png") +
                     "key N\nmove 10 10\nkey Q\nmove 10 10\nwait 7\nmove 10 10\n",
                 77);
+  }
+
+  // The notice's lines one below the other somewhere on the picture.
+  bool noticeShown(const std::vector<uint8_t>& shot, const std::vector<std::string>& lines) {
+    for (int top = 0; top < 200; ++top) {
+      cleardevice();
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        drawTexts({{lines[i], 28, top + 10 * int(i), 15}});
+      }
+      if (textShown(shot)) return true;
+    }
+    return false;
   }
 
   std::vector<std::string> warnings(const std::string& output) {
@@ -163,6 +180,112 @@ TEST_F(Resume, AMatchCutOffTwiceComesBackTwice) {
   EXPECT_EQ(record().gamesPlayed, 1);
 }
 
+// The score panel of the first hand of a match to the limit given, as the table shows it:
+// from HAND 1 above it to PLAY TO below it.
+std::vector<int> scorePanelOf(int limit) {
+  cleardevice();
+  drawScorePanel("PLAYER", 0, 0, 1, limit, frameColour, highlightColour);
+  return screenArea(0, 54, 92, 118);
+}
+
+std::vector<int> scorePanelIn(const std::vector<uint8_t>& shot) {
+  return area(shot, 0, 54, 92, 118);
+}
+
+// A limit lowered in the options without SAVE OPTIONS, a turn of the match, and the
+// program cut off: the next BEGIN GAME brings the match back with the limit it was played
+// with, not the options file's.
+TEST_F(Resume, AMatchPlayedWithUnsavedOptionsComesBackWithThem) {
+  const auto run = [this](const std::string& script, int seed) {
+    dir.write("script", script);
+    return runProgram("CARDOMAT_VIDEO=headless CARDOMAT_INPUT=" + dir.file("script") +
+                          " CARDOMAT_SEED=" + std::to_string(seed) +
+                          " CARDOMAT_SNAPSHOT=" + dir.file("last.png"),
+                      dir.path() + "/");
+  };
+  const std::string options = "PLAYER  100TFFFT155\r\n";
+  dir.write("CARDOMAT.CFG", options);
+  const ProgramRun first =
+      run("key O\nwait 1\nkey -\nwait 1\nkey M\nwait 1\nkey B\nwait 1\n"
+          "key D\nmove 10 10\nkey D\nmove 10 10\n",
+          5);
+  ASSERT_EQ(first.status, scriptEndStatus) << first.output;
+  ASSERT_EQ(scorePanelIn(picture("last.png")), scorePanelOf(50)) << "played to 50";
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  const ProgramRun again = run("key B\nwait 1\n" + snap("after.png"), 77);
+  EXPECT_EQ(again.status, scriptEndStatus) << again.output;
+  EXPECT_TRUE(warnings(again.output).empty()) << again.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";
+  EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+  EXPECT_EQ(dir.read("CARDOMAT.CFG"), options) << "the match's settings are not saved";
+}
+
+// The first run in a directory plays to 100 whatever the command line says; cut off in its
+// first hand, the match comes back with GO 050 to 100; quit, the next BEGIN GAME plays to 50.
+TEST_F(Resume, AFirstRunsMatchComesBackWithItsLimitAndTheNextMatchTakesTheCommandLines) {
+  ASSERT_EQ(play("key D\nmove 10 10\nkey D\nmove 10 10\n", 5, "050").status, scriptEndStatus);
+  ASSERT_EQ(scorePanelIn(picture("last.png")), scorePanelOf(100)) << "the first-run rule";
+  std::filesystem::rename(dir.file("last.png"), dir.file("before.png"));
+  const std::string options = dir.read("CARDOMAT.CFG");
+  // Back at the computer's message, which a key ends; QUIT, YES, and BEGIN GAME.
+  const ProgramRun run =
+      play(snap("after.png") + "key space\nmove 10 10\nkey Q\nmove 10 10\nkey Y\nmove 10 10\n" +
+               "key B\nwait 1\n" + snap("again.png"),
+           77, "050");
+  EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+  EXPECT_TRUE(warnings(run.output).empty()) << run.output;
+  EXPECT_EQ(picture("after.png"), picture("before.png")) << "the match as it was cut off";
+  EXPECT_EQ(scorePanelIn(picture("again.png")), scorePanelOf(50)) << "the next match";
+  EXPECT_EQ(dir.read("CARDOMAT.CFG"), options);
+  EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+}
+
+// A match cut off in a directory that then became read-only: it could not be counted nor
+// its log removed. Each start says so, once, and plays a new match; nothing is replayed and
+// no file changes.
+TEST_F(Resume, AMatchInADirectoryThatCannotBeWrittenIsToldOfAndNeverReplayed) {
+  ASSERT_EQ(play("key D\nmove 10 10\nkey D\nmove 10 10\n", 5).status, scriptEndStatus);
+  std::filesystem::remove(dir.file("script"));
+  std::filesystem::remove(dir.file("last.png"));
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    files[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+  }
+  ASSERT_EQ(files.count("CARDOMAT.LOG"), 1u);
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  TempDir out;
+  const std::string told =
+      "the interrupted match cannot be resumed: the save directory cannot be written, so it "
+      "could not be counted; its log stays as CARDOMAT.LOG";
+  for (int start = 1; start <= 2; ++start) {
+    // The notice, a key, the new match quit in its first hand, and BEGIN GAME again.
+    out.write("script", "snapshot " + out.file("told.png") + "\nkey space\nmove 10 10\n" +
+                            "snapshot " + out.file("after.png") +
+                            "\nkey Q\nmove 10 10\nkey Y\nmove 10 10\nkey B\nwait 1\n" +
+                            "snapshot " + out.file("again.png") + "\n");
+    const ProgramRun run = runProgramIn(
+        dir.path(), "CARDOMAT_VIDEO=headless CARDOMAT_SEED=77 CARDOMAT_INPUT=" + out.file("script"),
+        "GO");
+    EXPECT_EQ(run.status, scriptEndStatus) << run.output;
+    EXPECT_EQ(warnings(run.output), std::vector<std::string>{"crdmtcga: " + told})
+        << "start " << start << ": told once";
+    EXPECT_TRUE(noticeShown(readSnapshot(out.file("told.png")).pixels, noticeLines(told)))
+        << "start " << start;
+    for (const char* shot : {"after.png", "again.png"}) {
+      const std::vector<uint8_t> pixels = readSnapshot(out.file(shot)).pixels;
+      cleardevice();
+      drawTexts({{"HAND 1", 30, 55, highlightColour}});
+      EXPECT_TRUE(textShown(pixels)) << "start " << start << ", " << shot << ": a new match";
+    }
+    std::map<std::string, std::string> now;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      now[entry.path().filename().string()] = dir.read(entry.path().filename().string());
+    }
+    EXPECT_EQ(now, files) << "start " << start;
+  }
+}
+
 TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
   struct Case {
     const char* shows;
@@ -190,9 +313,6 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
          d.write("CARDOMAT.LOG", logFile(log.header, log.entries));
        },
        "it was played with another build of the game (1.2+0000000000000000)"},
-      {"the options changed since",
-       [](TempDir& d) { d.write("CARDOMAT.CFG", "PLAYER  100TFTFT155\r\n"); },
-       "it was played with other options"},
       {"no log at all", [](TempDir& d) { d.write("CARDOMAT.LOG", "just some text\n"); },
        "it is no log of this game"},
       {"a log whose deal is another's: its CRC right, its replay astray at the first turn",
@@ -215,13 +335,20 @@ TEST_F(Resume, ALogThatCannotComeBackIsSetAsideAndANewMatchBegins) {
     cutOffInTheSecondHand();
     c.change(dir);
     const std::string setAside = dir.read("CARDOMAT.LOG");
-    const ProgramRun run = play(snap("after.png"), 77);
+    const ProgramRun run =
+        play(snap("told.png") + "key space\nmove 10 10\n" + snap("after.png"), 77);
     EXPECT_EQ(run.status, scriptEndStatus) << c.shows << ": " << run.output;
     const std::vector<std::string> lines = warnings(run.output);
     ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;
-    EXPECT_EQ(lines[0], std::string("crdmtcga: the interrupted match could not be resumed: ") +
-                            c.reason + "; its log is kept as " + dir.file("CARDOMAT.OLD"))
-        << c.shows;
+    const std::string told = std::string("the interrupted match could not be resumed: ") +
+                             c.reason + "; its log is kept as " + dir.file("CARDOMAT.OLD");
+    EXPECT_EQ(lines[0], "crdmtcga: " + told) << c.shows;
+    // On the screen too, before the new match, and in the headless run's output.
+    const std::vector<std::string> shown = noticeLines(told);
+    for (const std::string& line : shown) {
+      EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << c.shows << ": " << line;
+    }
+    EXPECT_TRUE(noticeShown(picture("told.png"), shown)) << c.shows;
     EXPECT_EQ(dir.read("CARDOMAT.OLD"), setAside) << c.shows;
     cleardevice();
     drawTexts({{"HAND 1", 30, 55, highlightColour}});
@@ -347,7 +474,8 @@ TEST_F(Resume, ASetAsideLogIsWrittenOnlyWhereAMatchLogMayBe) {
     } else {
       dir.write(old, c.holds);
     }
-    const ProgramRun run = play(snap("after.png"), 77);
+    // A key ends the notice before the new match.
+    const ProgramRun run = play("key space\nmove 10 10\n" + snap("after.png"), 77);
     EXPECT_EQ(run.status, scriptEndStatus) << c.shows << ": " << run.output;
     const std::vector<std::string> lines = warnings(run.output);
     ASSERT_EQ(lines.size(), 1u) << c.shows << ": " << run.output;

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -122,29 +123,119 @@ TEST_F(MatchLogTest, TheStartOfAMatchComesBackWhole) {
   }
 }
 
-TEST_F(MatchLogTest, AMatchPlayedWithOtherSettingsIsNotResumed) {
+// Every setting as a match may be played with, off the defaults.
+void playWithOtherSettings() {
+  playerName = "ANNA";
+  scoreLimit = 50;
+  sortByRank = false;
+  bigCards = oklahoma = easyGame = true;
+  knocking = false;
+  pointerShape = 4;
+  storedPointerShape = 6;
+  ginBonus = 20;
+  undercutBonus = 10;
+  noKeyboard = true;
+}
+
+std::vector<int64_t> settingValues() {
+  std::vector<int64_t> out;
+  const auto collect = [&](auto& value, auto, auto, auto) {
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::string>) {
+      for (char c : value) out.push_back(c);
+    } else {
+      out.push_back(int64_t(value));
+    }
+  };
+  visitGameSettings(collect);
+  out.push_back(noKeyboard);
+  return out;
+}
+
+bool shapeShown(int n) {
+  return std::memcmp(&mouseDriver.shape, &pointerShapes[n], sizeof(PointerShape)) == 0;
+}
+
+// Whatever the options say now, a resumed match goes on with the settings it was played
+// with, its record loaded; the player's own settings and record apply again after it.
+TEST_F(MatchLogTest, AResumedMatchIsPlayedWithItsOwnSettingsAndThenThePlayersApplyAgain) {
+  TempDir dir;
+  savePath = dir.dosPath() + "\\";
+  matchLogsKept = true;
+  playWithOtherSettings();
+  gamesPlayed = 3;  // ANNA's record, as the statistics file holds it
+  saveStatistics();
+  loadStatistics();
+  const std::vector<int64_t> played = settingValues();
+  {
+    MatchLog log;
+    log.checkpoint();
+  }
+  const std::string matchLog = dir.read("CARDOMAT.LOG");
+  resetSettings();
+  noKeyboard = false;
+  savePath = dir.dosPath() + "\\";
+  loadStatistics();
+  const std::vector<int64_t> own = settingValues();
+  ASSERT_EQ(gamesPlayed, 0) << "PLAYER's record";
+  pushKey(' ');  // ends the notice of a log that is not resumed; a resume puts back no key
+  {
+    MatchLog log;
+    EXPECT_TRUE(resuming());
+    EXPECT_EQ(settingValues(), played);
+    EXPECT_EQ(loadedStatsName, "ANNA");
+    EXPECT_EQ(gamesPlayed, 3);
+    EXPECT_TRUE(shapeShown(4));
+    log.drop();
+    EXPECT_EQ(settingValues(), played) << "the end of the match is counted as it was played";
+    log.beginAnother();
+    EXPECT_EQ(settingValues(), own) << "PLAY AGAIN: the player's own settings";
+    EXPECT_EQ(loadedStatsName, "PLAYER");
+    EXPECT_EQ(gamesPlayed, 0);
+  }
+  EXPECT_EQ(settingValues(), own);
+  // Back at the title instead.
+  dir.write("CARDOMAT.LOG", matchLog);
+  pushKey(' ');
+  { MatchLog log; }
+  EXPECT_EQ(settingValues(), own);
+  EXPECT_EQ(loadedStatsName, "PLAYER");
+  EXPECT_TRUE(shapeShown(1));
+  EXPECT_FALSE(dir.exists("CARDOMAT.OLD"));
+}
+
+// A match played with a mouse cannot replay without one, nor one without a mouse with one,
+// nor one whose settings are damaged. Nothing comes back, the settings neither.
+TEST_F(MatchLogTest, AMatchThatCannotReplayIsNotResumedAndLeavesTheSettingsAsTheyWere) {
   struct Case {
     const char* shows;
+    void (*before)();
     void (*change)();
     const char* why;
   };
+  const auto none = [] {};
   const Case cases[] = {
-      {"another name", [] { playerName = "ANNA"; }, "it was played with other options"},
-      {"another limit", [] { scoreLimit = 50; }, "it was played with other options"},
-      {"Oklahoma", [] { oklahoma = true; }, "it was played with other options"},
-      {"another gin bonus", [] { ginBonus = 20; }, "it was played with other options"},
-      {"NOKEYBOARD", [] { noKeyboard = true; }, "it was played with other options"},
-      {"no mouse", [] { mousePresent = false; }, "it was played with other options"},
+      {"no mouse now", none, [] { mousePresent = false; },
+       "it was played with a mouse, and there is none now"},
+      {"a mouse now", [] { mousePresent = false; }, [] { mousePresent = true; },
+       "it was played without a mouse, and there is one now"},
+      {"a limit out of its bounds", [] { scoreLimit = 1000; }, [] { scoreLimit = 100; },
+       "the state of its start is damaged"},
   };
   for (const Case& c : cases) {
     freshStart();
+    c.before();
+    loadedStatsName = playerName;  // no record to load
     const std::string state = matchStartState();
     c.change();
+    playWithOtherSettings();
+    playerName = loadedStatsName;
+    const std::vector<int64_t> own = settingValues();
     lastKey = 'Z';
     std::string why;
     EXPECT_FALSE(resumeMatchStartState(state, why)) << c.shows;
     EXPECT_EQ(why, c.why) << c.shows;
     EXPECT_EQ(lastKey, 'Z') << c.shows << ": nothing comes back";
+    EXPECT_EQ(settingValues(), own) << c.shows;
   }
 }
 
@@ -246,6 +337,7 @@ TEST_F(MatchLogTest, ALogThatCannotBeSetAsideWholeStaysWhereItIs) {
     savePath = dir.dosPath() + "\\";
     matchLogsKept = true;
     const int kept = withFilesUpTo(diskFull ? old.size() / 2 : RLIM_INFINITY, [] {
+      pushKey(' ');  // for the notice of the log
       MatchLog log;
       log.checkpoint();
       return matchRecording() ? 1 : 0;
@@ -324,6 +416,7 @@ TEST_F(MatchLogTest, ALogTooLargeIsSetAside) {
   savePath = dir.dosPath() + "\\";
   matchLogsKept = true;
   testing::internal::CaptureStderr();
+  pushKey(' ');  // for the notice of the log
   { ::MatchLog log; }
   const std::string warning = testing::internal::GetCapturedStderr();
   EXPECT_NE(warning.find("its log is too large"), std::string::npos) << warning;

@@ -189,14 +189,20 @@ TEST_F(CommandWords, AnOptionsFileThatIsThereKeepsTheDirectoryAndItsBytes) {
   EXPECT_EQ(dir.read("CARDOMAT.CFG"), "ANNA    250TFTFT155\r\n");
 }
 
+// With an options file in it too: the game's files could be read there, but none of them
+// written, the log of a match neither.
 TEST_F(CommandWords, AReadOnlyDirectoryIsDroppedSilently) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("ro"));
-  ReadOnlyDirectory readOnly(dir.file("ro"));
-  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
-  read({dir.file("ro"), "ANNA"});
-  EXPECT_EQ(savePath, "");
-  EXPECT_EQ(playerName, "ANNA");
+  for (const bool options : {false, true}) {
+    freshStart();
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("ro"));
+    if (options) dir.write("ro/CARDOMAT.CFG", "ANNA    250TFTFT155\r\n");
+    ReadOnlyDirectory readOnly(dir.file("ro"));
+    if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+    read({dir.file("ro"), "ANNA"});
+    EXPECT_EQ(savePath, "") << options;
+    EXPECT_EQ(playerName, "ANNA") << options;
+  }
 }
 
 TEST_F(CommandWords, AnOptionsFileThatCannotBeOpenedIsNeverReplaced) {

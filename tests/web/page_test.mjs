@@ -1,6 +1,8 @@
 // The game's page in headless Chromium, played as a player would: the title drawn in
 // the canvas, a click on QUIT, a scripted hand that ends as the native program's,
-// options kept over a reload, a second tab refused, and a burst of clicks and keys.
+// options kept over a reload, a match kept over a reload with the options it was played
+// with, a log that cannot come back told of, a second tab refused, and a burst of clicks
+// and keys.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -331,6 +333,97 @@ test('a match cut off by a reload comes back at BEGIN GAME, and its log goes at 
         assert.ok(Date.now() < end, 'the log is still in the browser\'s store');
         await new Promise(resolve => setTimeout(resolve, 100));
       }
+    });
+  });
+
+// Waits until the browser's store holds (or no longer holds) the match's log.
+async function awaitLogKept(page, kept) {
+  const end = Date.now() + patience;
+  while ((((await keptFiles(page))['CARDOMAT.LOG']) !== undefined) !== kept) {
+    assert.ok(Date.now() < end, kept ? 'the match\'s log never reached the browser\'s store'
+      : 'the log is still in the browser\'s store');
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+}
+
+test('a match played after an option changed without SAVE OPTIONS comes back with it after a reload',
+  async () => {
+    await withBrowser(async session => {
+      const page = await openPage(session);
+      await waitForState(page, 'running');
+      const title = await waitForCanvas(page, titleShown, 'the title');
+      const options = (await keptFiles(page))['CARDOMAT.CFG'];
+      await page.keyboard.press('o');
+      const menu = await waitForCanvas(page, c => !titleShown(c), 'the options menu');
+      await page.keyboard.press('-');  // the score limit from 100 to 50
+      await waitForCanvas(page, c => differingPixels(c.indices, menu.indices) > 0, 'the limit');
+      await page.keyboard.press('m');
+      await waitForCanvas(page, c => differingPixels(c.indices, title.indices) === 0, 'the title');
+      await page.keyboard.press('b');
+      await playATurn(page);
+      const before = await playATurn(page);
+      await awaitLogKept(page, true);
+      await page.reload();
+      await waitForState(page, 'running');
+      await waitForCanvas(page, titleShown, 'the title after the reload');
+      await page.keyboard.press('b');
+      await waitForCanvas(page, c => differingPixels(c.indices, before.indices) === 0,
+        'the table as it was before the reload, to 50');
+      const kept = await keptFiles(page);
+      assert.equal(kept['CARDOMAT.OLD'], undefined, 'nothing set aside');
+      assert.equal(kept['CARDOMAT.CFG'].toString('latin1'), options.toString('latin1'),
+        'the options file as it was');
+    });
+  });
+
+// Puts a file into the page's store beside the options file, as the game would keep it.
+async function putKeptFile(page, name, text) {
+  await page.evaluate((name, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/home/web_user');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const cursor = store.openCursor();
+      cursor.onsuccess = () => {
+        const entry = cursor.result;
+        if (!entry.key.endsWith('/CARDOMAT.CFG')) {
+          entry.continue();
+          return;
+        }
+        const value = { ...entry.value, contents: new TextEncoder().encode(text) };
+        const put = store.put(value, entry.key.replace(/CARDOMAT\.CFG$/, name));
+        put.onsuccess = () => { db.close(); resolve(); };
+        put.onerror = () => reject(put.error);
+      };
+    };
+  }), name, text);
+}
+
+test('a match log that cannot come back is told of in the canvas before the new match',
+  async () => {
+    await withBrowser(async session => {
+      const page = await openPage(session);
+      await waitForState(page, 'running');
+      await waitForCanvas(page, titleShown, 'the title');
+      await putKeptFile(page, 'CARDOMAT.LOG', 'just some text\n');
+      await page.reload();
+      await waitForState(page, 'running');
+      await waitForCanvas(page, titleShown, 'the title after the reload');
+      await page.keyboard.press('b');
+      // The notice's double frame across the middle row, black inside.
+      const at = (c, x, y) => c.indices[y * 320 + x];
+      const notice = await waitForCanvas(page, c => c.width === 320 && at(c, 20, 100) === 2 &&
+        at(c, 22, 100) === 2 && at(c, 24, 100) === 0 && at(c, 299, 100) === 2, 'the notice');
+      await new Promise(resolve => setTimeout(resolve, 500));
+      assert.equal(differingPixels((await canvasIndices(page)).indices, notice.indices), 0,
+        'the notice waits');
+      assert.ok(page.printed.some(line => /could not be resumed: it is no log of this game/
+        .test(line)), page.printed.join('\n'));
+      await page.keyboard.press(' ');
+      await waitForCanvas(page, c => at(c, 275, 181) === 2, 'the new match\'s pick');
+      await awaitLogKept(page, true);
+      assert.equal((await keptFiles(page))['CARDOMAT.OLD'].toString('latin1'), 'just some text\n');
     });
   });
 

@@ -3,6 +3,8 @@
 # SIGKILL at a pick of the player's, started again, BEGIN GAME; the window shows the table
 # as it was. A turn more, the window closed at the next pick, started again, BEGIN GAME:
 # the table again as it was. The match then quit: the statistics hold one match, not two.
+# Then a match played after an option changed without SAVE OPTIONS comes back with it, and
+# a log that cannot come back is told of in a notice until a key.
 #
 #   resume_window_test.sh BUILD_DIR...
 set -u
@@ -82,6 +84,52 @@ await_end 10 || give_up "the game still runs after QUIT"
 # when a hand ended on the way).
 record=$(cd "$work/save" && CARDOMAT_VIDEO=headless "$game" LIST | awk 'NF == 6 { print $3, $6 }')
 [[ $record =~ ^1\ [1-9][0-9]*$ ]] || fail "the statistics hold games and hands '$record', not one match"
+
+# An option changed without SAVE OPTIONS: the score limit lowered to 50, BEGIN GAME, a turn,
+# the window closed. Started again, BEGIN GAME: the table as it was, to 50, and the options
+# file as it was.
+close_game() {
+  "$xwindow" close "$wid"
+  await_end 5 || give_up "the game still runs after its window was closed"
+  [ "$status" -eq 0 ] || fail "the closed window ended the game with status $status"
+}
+
+rm -f "$work"/save/*
+printf 'PLAYER  100TFFFT155\r\n' >"$work/save/CARDOMAT.CFG"
+cp "$work/save/CARDOMAT.CFG" "$work/options"
+start_game
+settle || give_up "the title does not settle"
+for key in o - m; do
+  press_and_see "$key" || give_up "the key $key did nothing"
+  settle
+done
+press_and_see b || give_up "BEGIN GAME did nothing"
+xdotool mousemove --window "$wid" 480 400
+play_turns 1 || give_up "no second pick; $(last_moves)"
+shoot unsaved
+close_game
+start_game
+begin_game unsaved_back
+cmp -s "$work/unsaved.ppm" "$work/unsaved_back.ppm" || fail "the match played to 50 did not come back as it was"
+[ -e "$work/save/CARDOMAT.OLD" ] && fail "the match played to 50 was set aside: $(cat "$work/out")"
+cmp -s "$work/options" "$work/save/CARDOMAT.CFG" || fail "the options file was written"
+close_game
+
+# A log that cannot be played back: BEGIN GAME shows the notice framed over the screen (its
+# double frame at the middle row, black inside) until a key, and then a new match.
+printf 'just some text\n' >"$work/save/CARDOMAT.LOG"
+start_game
+begin_game notice
+[ "$(screen_colour 20 100)" = "$magenta" ] || fail "no notice's frame at 20,100"
+[ "$(screen_colour 22 100)" = "$magenta" ] || fail "no notice's inner frame at 22,100"
+[ "$(screen_colour 24 100)" = '#000000' ] || fail "the notice is not on black"
+grep -q 'could not be resumed: it is no log of this game' "$work/out" ||
+  fail "no line on standard error: $(cat "$work/out")"
+press_and_see " " || give_up "the notice does not end with a key"
+settle
+[ "$(table_state)" = pick ] || fail "no new match after the notice"
+[ -e "$work/save/CARDOMAT.OLD" ] || fail "the log was not set aside"
+close_game
 
 [ $failures -eq 0 ] || exit 1
 echo "resume window test: all checks passed"

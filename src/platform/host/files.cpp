@@ -349,6 +349,17 @@ int openHostText(DosFile& file, const std::string& path) {
   return openForReading(file, path, path, true);
 }
 
+bool filesCanBeWritten(const std::string& dosPath) {
+  const std::string path = hostPath(dosPath);
+  if (path.empty() || tooLong(path)) return false;
+  std::string temp = tempPattern(path);
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(temp.c_str());
+  return true;
+}
+
 int createText(DosFile& file, const std::string& dosPath) {
   return createForWriting(file, dosPath, true);
 }

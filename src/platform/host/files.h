@@ -40,6 +40,10 @@ int openHostText(DosFile& file, const std::string& path);
 int createText(DosFile& file, const std::string& dosPath);
 int createBytes(DosFile& file, const std::string& dosPath);
 
+// True when a file can be made beside the file of the path, as every write makes its
+// temporary file: one is made there and removed again.
+bool filesCanBeWritten(const std::string& dosPath);
+
 // The result of an open that found no file: the caller may create one.
 bool fileMissing(int code);
 

@@ -18,6 +18,7 @@ std::vector<std::string> words;
 std::vector<void (*)()> endHandlers;
 void (*endHold)() = nullptr;
 int endStatus = 0;
+bool ending = false;
 
 void runEndHandlers() {
   // Each handler runs once, in its order, even if one of them ends the program again.
@@ -83,6 +84,7 @@ bool standardOutputWritten() {
 }
 
 void endProgram(int status) {
+  ending = true;
   endStatus = status;
   if (endHold != nullptr) endHold();
   runEndHandlers();
@@ -92,6 +94,7 @@ void endProgram(int status) {
 }
 
 void endProgramAtOnce(int status, const char* message) {
+  ending = true;
   endStatus = status;
   runEndHandlers();
   std::cout.flush();
@@ -101,6 +104,7 @@ void endProgramAtOnce(int status, const char* message) {
 }
 
 void runtimeError(int code) {
+  ending = true;
   endStatus = code;
   runEndHandlers();
   std::cout.flush();
@@ -110,6 +114,8 @@ void runtimeError(int code) {
 }
 
 void holdAtProgramEnd(void (*fn)()) { endHold = fn; }
+
+bool programEnding() { return ending; }
 
 int endingStatus() { return endStatus; }
 

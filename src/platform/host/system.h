@@ -32,6 +32,8 @@ std::string executableDirectory();
 void atProgramEnd(void (*fn)());
 // Runs at endProgram before the end handlers (the text window waits for its reader).
 void holdAtProgramEnd(void (*fn)());
+// True from the start of endProgram, endProgramAtOnce or runtimeError on.
+bool programEnding();
 // In an end handler: the status the program ends with, and a handler's change of it.
 int endingStatus();
 void changeEndingStatus(int status);

@@ -55,6 +55,17 @@ TEST(DosPaths, NothingOpensOrIsCreatedOnADrive) {
   EXPECT_EQ(file.stream, nullptr);
 }
 
+TEST(DosPaths, FilesCanBeWrittenOnlyWhereATemporaryFileCanBeMade) {
+  TempDir dir;
+  EXPECT_TRUE(filesCanBeWritten(dir.dosPath() + "\\CARDOMAT.LOG"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the probe leaves no file";
+  EXPECT_FALSE(filesCanBeWritten(dir.dosPath() + "\\missing\\CARDOMAT.LOG"));
+  EXPECT_FALSE(filesCanBeWritten("C:\\CARDOMAT.LOG"));
+  ReadOnlyDirectory readOnly(dir.path());
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only directory here";
+  EXPECT_FALSE(filesCanBeWritten(dir.dosPath() + "\\CARDOMAT.LOG"));
+}
+
 TEST(TextFiles, LinesAreCutAtTheLimitAndEmptyPastTheEnd) {
   TempDir dir;
   dir.write("T.TXT", "PLAYER  100TFFFT155\r\nsecond line that is long\nlast");
