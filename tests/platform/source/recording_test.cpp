@@ -1,21 +1,26 @@
-// The recorder around the sources: what the devices were handed is logged with the poll
+// The recorders around the sources: what the devices were handed is logged with the poll
 // that took it, in the order it came, a read of the source between two polls in its place;
-// and a replayed poll hands the devices the same input and logs it again.
+// a replayed poll hands the devices the same input and logs it again; the session log
+// leaves out what a resumed match's log answered; and a resumed match's log that goes
+// astray hands the call to the source below it.
 #include "platform/source/recording.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
+#include "platform/host/environment.h"
 #include "platform/program/clock.h"
 #include "platform/program/poll.h"
 #include "platform/source/input_log.h"
 #include "platform/source/virtual_clock.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -32,11 +37,11 @@ void PrintTo(const Entry& e, std::ostream* out) {
   *out << int(e.kind) << ":" << e.value << "@" << e.x << "," << e.y;
 }
 
-std::vector<Entry> entriesOfMatchLog() {
+std::vector<Entry> entriesOf(const std::string& file) {
   LogContents log;
   std::string problem;
   std::vector<Entry> entries;
-  if (!readLog(matchLogFile(), log, problem)) return entries;
+  if (!readLog(file, log, problem)) return entries;
   LogReader reader(log.entries, log.header.timed);
   LogEntry entry;
   for (; reader.peek(entry); reader.take()) {
@@ -46,6 +51,8 @@ std::vector<Entry> entriesOfMatchLog() {
   }
   return entries;
 }
+
+std::vector<Entry> entriesOfMatchLog() { return entriesOf(matchLogFile()); }
 
 // The polls and the read of the time that playSomeInput makes.
 void pollAndReadTheTime() {
@@ -111,6 +118,112 @@ TEST_F(Recording, AResumedPollHandsTheDevicesItsInputAndLogsItAgain) {
   expected.push_back({LogEntryKind::buttons, 0, 0, 0});
   expected.push_back({LogEntryKind::poll, 0, 0, 0});
   EXPECT_EQ(entriesOfMatchLog(), expected);
+}
+
+// A resumed match's log answers before the player, and silently: what it answered (and the
+// release of its button at its end) is in the match log only; what comes after it, in both.
+TEST_F(Recording, TheSessionLogLeavesOutWhatAResumedMatchAnswered) {
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(recordSomeInput(), log, problem)) << problem;
+  stopMatchRecording();
+  clearKeyBuffer();
+  driverSetButtons(0);
+
+  TempDir dir;
+  setenv("CARDOMAT_RECORD", dir.file("session.log").c_str(), 1);
+  readEnvironment();
+  std::string error;
+  int status = 0;
+  const bool recording = startSessionLogFromEnvironment({}, {}, error, status);
+  unsetenv("CARDOMAT_RECORD");
+  readEnvironment();
+  ASSERT_TRUE(recording) << error;
+
+  startMatchRecording("start");
+  startResume(log);
+  pollAndReadTheTime();
+  // The log is used up: the button goes up, and the date is the clock's.
+  int year = 0, month = 0, day = 0, dayOfWeek = 0;
+  getdate(year, month, day, dayOfWeek);
+  EXPECT_EQ(year * 10000 + month * 100 + day, 19940307);
+  pushKey('b');
+  pollInputNoWait();
+  endSessionLogs();
+
+  std::vector<Entry> both = {{LogEntryKind::date, 19940307, 1, 0},
+                             {LogEntryKind::key, 'b', 0, 0},
+                             {LogEntryKind::poll, 0, 0, 0}};
+  std::vector<Entry> session = both;
+  session.push_back({LogEntryKind::end, 0, 0, 0});
+  EXPECT_EQ(entriesOf(dir.read("session.log")), session);
+  std::vector<Entry> match = played;
+  match.push_back({LogEntryKind::buttons, 0, 0, 0});
+  match.insert(match.end(), both.begin(), both.end());
+  EXPECT_EQ(entriesOfMatchLog(), match);
+}
+
+// A call that a resumed match's log does not hold where it stands: the log gives way, says
+// why, and the source below answers the call (here the virtual clock), logged as its own.
+TEST_F(Recording, AResumedMatchAstrayHandsTheCallToTheSourceBelow) {
+  struct Case {
+    const char* call;
+    void (*make)();
+    Entry logged;
+  };
+  const Case cases[] = {
+      {"a poll", [] { pollInputNoWait(); }, {LogEntryKind::idlePolls, 1, 0, 0}},
+      {"the date",
+       [] {
+         int y = 0, m = 0, d = 0, dow = 0;
+         getdate(y, m, d, dow);
+       },
+       {LogEntryKind::date, 19940307, 1, 0}},
+      {"a delay", [] { delay(500); }, {LogEntryKind::delayEnd, 0, 0, 0}},
+      {"a checkpoint", [] { checkpoint(7); }, {LogEntryKind::check, 7, 0, 0}},
+  };
+  LogWriter writer(false);
+  writer.add({LogEntryKind::seed, 42});
+  LogHeader header;
+  header.kind = LogKind::match;
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(logFile(header, writer.complete()), log, problem)) << problem;
+  for (const Case& c : cases) {
+    startVirtualClock(1);
+    pollInputNoWait();  // takes what the fixture handed the devices, before any log
+    startMatchRecording("start");
+    startResume(log);
+    c.make();
+    EXPECT_FALSE(resuming()) << c.call;
+    EXPECT_NE(takeResumeFailure().find("where the log holds a seed"), std::string::npos) << c.call;
+    EXPECT_EQ(entriesOfMatchLog(), std::vector<Entry>{c.logged}) << c.call;
+    stopMatchRecording();
+    stopVirtualClock();
+  }
+}
+
+// A live read of the time polls first on the system's clock, so a log may hold a poll
+// where the program reads the time: the replay runs that poll, then answers the read.
+TEST_F(Recording, AReplayedReadOfTheTimeRunsThePollTheLogHoldsBeforeIt) {
+  LogWriter writer(false);
+  writer.add({LogEntryKind::idlePolls, 1});
+  writer.add({LogEntryKind::time, 4321});
+  writer.add({LogEntryKind::check, 1});
+  LogHeader header;
+  header.kind = LogKind::match;
+  LogContents log;
+  std::string problem;
+  ASSERT_TRUE(readLog(logFile(header, writer.complete()), log, problem)) << problem;
+  startMatchRecording("start");
+  startResume(log);
+  const unsigned long long polls = inputPollCount();
+  int h = 0, m = 0, s = 0, hundredths = 0;
+  gettime(h, m, s, hundredths);
+  EXPECT_EQ(inputPollCount(), polls + 1);
+  EXPECT_EQ(s * 100 + hundredths, 4321 % 6000);
+  EXPECT_TRUE(resuming());
+  EXPECT_EQ(takeResumeFailure(), "");
 }
 
 }  // namespace
