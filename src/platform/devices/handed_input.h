@@ -1,4 +1,4 @@
-// What the keyboard buffer and the mouse driver were handed since the recorder last took
+// What the keyboard buffer and the mouse driver were handed since a source last took it
 // it: the keys, moves and buttons of the display, the script or a replay, in their order.
 #pragma once
 
