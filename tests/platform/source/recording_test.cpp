@@ -88,6 +88,28 @@ std::string recordSomeInput() {
   return matchLogFile();
 }
 
+// The match log of recordSomeInput, read back, with its logging stopped and the devices
+// cleared.
+LogContents someInputToResume() {
+  LogContents log;
+  std::string problem;
+  EXPECT_TRUE(readLog(recordSomeInput(), log, problem)) << problem;
+  stopMatchRecording();
+  clearKeyBuffer();
+  driverSetButtons(0);
+  return log;
+}
+
+// A match's log of the entries written.
+LogContents matchLogOf(const LogWriter& writer) {
+  LogHeader header;
+  header.kind = LogKind::match;
+  LogContents log;
+  std::string problem;
+  EXPECT_TRUE(readLog(logFile(header, writer.complete()), log, problem)) << problem;
+  return log;
+}
+
 TEST_F(Recording, WhatTheDevicesWereHandedIsLoggedInOrderWithThePollThatTookIt) {
   recordSomeInput();
   EXPECT_EQ(entriesOfMatchLog(), played);
@@ -95,12 +117,7 @@ TEST_F(Recording, WhatTheDevicesWereHandedIsLoggedInOrderWithThePollThatTookIt) 
 }
 
 TEST_F(Recording, AResumedPollHandsTheDevicesItsInputAndLogsItAgain) {
-  LogContents log;
-  std::string problem;
-  ASSERT_TRUE(readLog(recordSomeInput(), log, problem)) << problem;
-  stopMatchRecording();
-  clearKeyBuffer();
-  driverSetButtons(0);
+  const LogContents log = someInputToResume();
   driverMoveTo(320, 100);
 
   startMatchRecording("start");
@@ -123,12 +140,7 @@ TEST_F(Recording, AResumedPollHandsTheDevicesItsInputAndLogsItAgain) {
 // A resumed match's log answers before the player, and silently: what it answered (and the
 // release of its button at its end) is in the match log only; what comes after it, in both.
 TEST_F(Recording, TheSessionLogLeavesOutWhatAResumedMatchAnswered) {
-  LogContents log;
-  std::string problem;
-  ASSERT_TRUE(readLog(recordSomeInput(), log, problem)) << problem;
-  stopMatchRecording();
-  clearKeyBuffer();
-  driverSetButtons(0);
+  const LogContents log = someInputToResume();
 
   TempDir dir;
   setenv("CARDOMAT_RECORD", dir.file("session.log").c_str(), 1);
@@ -184,11 +196,7 @@ TEST_F(Recording, AResumedMatchAstrayHandsTheCallToTheSourceBelow) {
   };
   LogWriter writer(false);
   writer.add({LogEntryKind::seed, 42});
-  LogHeader header;
-  header.kind = LogKind::match;
-  LogContents log;
-  std::string problem;
-  ASSERT_TRUE(readLog(logFile(header, writer.complete()), log, problem)) << problem;
+  const LogContents log = matchLogOf(writer);
   for (const Case& c : cases) {
     startVirtualClock(1);
     pollInputNoWait();  // takes what the fixture handed the devices, before any log
@@ -210,13 +218,8 @@ TEST_F(Recording, AReplayedReadOfTheTimeRunsThePollTheLogHoldsBeforeIt) {
   writer.add({LogEntryKind::idlePolls, 1});
   writer.add({LogEntryKind::time, 4321});
   writer.add({LogEntryKind::check, 1});
-  LogHeader header;
-  header.kind = LogKind::match;
-  LogContents log;
-  std::string problem;
-  ASSERT_TRUE(readLog(logFile(header, writer.complete()), log, problem)) << problem;
   startMatchRecording("start");
-  startResume(log);
+  startResume(matchLogOf(writer));
   const unsigned long long polls = inputPollCount();
   int h = 0, m = 0, s = 0, hundredths = 0;
   gettime(h, m, s, hundredths);
