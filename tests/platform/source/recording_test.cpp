@@ -110,6 +110,19 @@ LogContents matchLogOf(const LogWriter& writer) {
   return log;
 }
 
+// Starts the session log (CARDOMAT_RECORD) into path.
+bool recordSessionInto(const std::string& path) {
+  setenv("CARDOMAT_RECORD", path.c_str(), 1);
+  readEnvironment();
+  std::string error;
+  int status = 0;
+  const bool recording = startSessionLogFromEnvironment({}, {}, error, status);
+  unsetenv("CARDOMAT_RECORD");
+  readEnvironment();
+  EXPECT_EQ(error, "");
+  return recording;
+}
+
 TEST_F(Recording, WhatTheDevicesWereHandedIsLoggedInOrderWithThePollThatTookIt) {
   recordSomeInput();
   EXPECT_EQ(entriesOfMatchLog(), played);
@@ -143,14 +156,7 @@ TEST_F(Recording, TheSessionLogLeavesOutWhatAResumedMatchAnswered) {
   const LogContents log = someInputToResume();
 
   TempDir dir;
-  setenv("CARDOMAT_RECORD", dir.file("session.log").c_str(), 1);
-  readEnvironment();
-  std::string error;
-  int status = 0;
-  const bool recording = startSessionLogFromEnvironment({}, {}, error, status);
-  unsetenv("CARDOMAT_RECORD");
-  readEnvironment();
-  ASSERT_TRUE(recording) << error;
+  ASSERT_TRUE(recordSessionInto(dir.file("session.log")));
 
   startMatchRecording("start");
   startResume(log);
@@ -173,6 +179,19 @@ TEST_F(Recording, TheSessionLogLeavesOutWhatAResumedMatchAnswered) {
   match.push_back({LogEntryKind::buttons, 0, 0, 0});
   match.insert(match.end(), both.begin(), both.end());
   EXPECT_EQ(entriesOfMatchLog(), match);
+}
+
+// A session that is killed keeps its turns: each checkpoint writes the log to its file.
+TEST_F(Recording, ACheckpointWritesTheSessionLogToItsFile) {
+  TempDir dir;
+  ASSERT_TRUE(recordSessionInto(dir.file("session.log")));
+  pushKey('a');
+  pollInputNoWait();
+  checkpoint(9);
+  const std::vector<Entry> written = {{LogEntryKind::key, 'a', 0, 0},
+                                      {LogEntryKind::poll, 0, 0, 0},
+                                      {LogEntryKind::check, 9, 0, 0}};
+  EXPECT_EQ(entriesOf(dir.read("session.log")), written);
 }
 
 // A call that a resumed match's log does not hold where it stands: the log gives way, says
