@@ -15,6 +15,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/host/environment.h"
+#include "platform/host/system.h"
 #include "platform/program/clock.h"
 #include "platform/program/poll.h"
 #include "platform/source/input_log.h"
@@ -228,6 +229,40 @@ TEST_F(Recording, AResumedMatchAstrayHandsTheCallToTheSourceBelow) {
     stopMatchRecording();
     stopVirtualClock();
   }
+}
+
+// A replayed session that resumed a match whose log went astray: the session's log holds
+// what the program was answered then, and the replay of the session below gives it again.
+TEST_F(Recording, AResumedMatchAstrayUnderAReplayedSessionLeavesTheCallToTheSession) {
+  LogWriter entries(true);
+  entries.add({LogEntryKind::check, 7});
+  entries.add({LogEntryKind::end, 0});
+  LogHeader header;
+  header.build = buildId;
+  header.timed = true;
+  TempDir dir;
+  dir.write("session.log", logFile(header, entries.complete()));
+  setenv("CARDOMAT_REPLAY", dir.file("session.log").c_str(), 1);
+  readEnvironment();
+  std::string error;
+  int status = 0;
+  const bool replaying = startSessionLogFromEnvironment({}, {}, error, status);
+  unsetenv("CARDOMAT_REPLAY");
+  readEnvironment();
+  ASSERT_TRUE(replaying) << error;
+
+  LogWriter match(false);
+  match.add({LogEntryKind::seed, 42});
+  startMatchRecording("start");
+  startResume(matchLogOf(match));
+  checkpoint(7);
+  EXPECT_FALSE(resuming());
+  EXPECT_NE(takeResumeFailure(), "");
+  // The session's log is at its end: the replay ends as the session did.
+  const int before = endingStatus();
+  endSessionLogs();
+  EXPECT_EQ(endingStatus(), before);
+  changeEndingStatus(before);
 }
 
 // A live read of the time polls first on the system's clock, so a log may hold a poll
