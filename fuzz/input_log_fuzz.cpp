@@ -30,22 +30,21 @@ void readEveryEntry(const LogContents& log) {
 // The program's reads in the order the bytes pick, until the resumed match's log is
 // used up or goes astray; a replay must answer each or stop, never crash.
 void replaySilently(const LogContents& log, const std::string& order) {
+  // The logs over a source that takes no input: no display, clock or terminal is read.
+  InputSource& source = loggedSource();
   startMatchRecording(log.header.state);
   startResume(log);
   for (std::size_t i = 0; resuming() && i < 4 * log.entries.size() + 16; ++i) {
     LogEntry read{LogEntryKind::time};
     switch (order.empty() ? 0 : order[i % order.size()] & 7) {
-      case 0:
-        replayPoll([] {});  // no display shows it
-        recordPollEnd();
-        break;
-      case 1: replayRead(read); break;
-      case 2: read.kind = LogEntryKind::seed, replayRead(read); break;
-      case 3: read.kind = LogEntryKind::date, replayRead(read); break;
-      case 4: replayDelayEnds(); break;
+      case 0: source.poll(false); break;
+      case 1: source.read(read); break;
+      case 2: read.kind = LogEntryKind::seed, source.read(read); break;
+      case 3: read.kind = LogEntryKind::date, source.read(read); break;
+      case 4: source.delay(10); break;
       case 5: checkpoint(uint64_t(i)); break;
-      case 6: read.kind = LogEntryKind::consoleChecks, replayRead(read); break;
-      default: read.kind = LogEntryKind::consoleKey, replayRead(read); break;
+      case 6: read.kind = LogEntryKind::consoleChecks, source.read(read); break;
+      default: read.kind = LogEntryKind::consoleKey, source.read(read); break;
     }
   }
   takeResumeFailure();

@@ -1,5 +1,5 @@
-// What the keyboard buffer and the mouse driver were handed since the recorder last took
-// it: the keys, moves and buttons of the display, the script or a replay, in their order.
+// What the keyboard buffer and the mouse driver were handed since a source last took it
+// (source.h): the keys, moves and buttons of the display, the script or a replay, in order.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,6 @@
-// Clock, calendar and random numbers: the system's, or the virtual clock of a scripted run
-// (virtual_clock.h).
+// Clock, calendar and random numbers. The time, the date, a seed and a delay are asked of
+// the program's source (poll.h): the system's clock, the virtual clock of a scripted run
+// (virtual_clock.h), or a replayed log.
 #pragma once
 
 #include <cstdint>

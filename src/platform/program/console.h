@@ -22,15 +22,7 @@ void writeFileText(const std::string& text);
 std::string pcGlyph(unsigned char byte);
 void flushConsole();
 
-// Key reading from the console once graphics is closed (or before it opens):
-// the terminal in raw mode when standard input is one, plain bytes otherwise.
-// A terminal's cursor and function keys read as 0 and the DOS scan code, Enter
-// as 13. The terminal is given back at the end, on every signal that ends the
-// program (which then ends as the signal does), and while the program is stopped
-// (Ctrl-Z); it is raw again when the program goes on. End of input reads as
-// Escape (27), so a waiting function never hangs; after the first one, each
-// Escape comes after a short rest, so that a loop waiting for a key does not spin.
+// A key of the console once graphics is closed (or before it opens), asked of the
+// program's source (poll.h): the terminal's (terminal.h), or a replayed log's.
 bool consoleKeyPressed();
 char consoleReadKey();
-// Gives the terminal back as it was before raw mode (at the end of the program).
-void restoreTerminal();

@@ -1,8 +1,8 @@
 #include "platform/program/poll.h"
 
 #include "platform/display/display.h"
+#include "platform/program/live_source.h"
 #include "platform/source/recording.h"
-#include "platform/source/script.h"
 
 namespace {
 
@@ -15,26 +15,21 @@ void showDisplay() {
 
 }  // namespace
 
+InputSource& programSource() {
+  static LiveSource live(pollInputNoWait);
+  static ScriptSource scripted(live);
+  static InputSource& top = logsOver(scripted, pollInputNoWait, showDisplay);
+  return top;
+}
+
 void pollInput() {
   ++polls;
-  if (!replayPoll(showDisplay)) {
-    Display* display = activeDisplay();
-    if (scriptActive()) {
-      if (display != nullptr) display->poll(false);
-      scriptPoll();
-    } else if (display != nullptr) {
-      display->poll(true);
-    }
-  }
-  recordPollEnd();
+  programSource().poll(true);
 }
 
 void pollInputNoWait() {
   ++polls;
-  if (!replayPoll(showDisplay)) {
-    if (Display* display = activeDisplay()) display->poll(false);
-  }
-  recordPollEnd();
+  programSource().poll(false);
 }
 
 unsigned long long inputPollCount() { return polls; }

@@ -1,9 +1,14 @@
-// Poll points of the input: where the script steps in, or the display gathers events.
+// The program's source of everything it reads from outside, and its poll points.
 #pragma once
 
-// Called when the program finds the key buffer empty, reads the pointer, or
-// waits for a key. Applies the next poll of a replayed log, or the next script step,
-// or lets the display poll; and records what the poll took (recording.h).
+#include "platform/source/source.h"
+
+// The source the program asks (source.h): the logs (recording.h) over the script over the
+// live source (live_source.h), stacked at the first call.
+InputSource& programSource();
+
+// Called when the program finds the key buffer empty, reads the pointer, or waits for a
+// key: the source hands the devices this poll's input.
 void pollInput();
 // A cheaper poll for the clock: presents changes and gathers events without waiting.
 void pollInputNoWait();

@@ -31,66 +31,13 @@ long long steadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A log being replayed.
-struct Replay {
-  bool active = false;
-  LogHeader header;
-  LogReader reader;
-  std::size_t damagedAt = std::string::npos;
-  uint64_t runLeft = 0;  // polls or console checks left of the run being replayed
-  std::string path;      // session: the file, for messages
-  // The window shows a session at the pace it was recorded.
-  bool paced = false;
-  long long startMs = 0;
-  uint64_t recordedMs = 0;
-  // A resumed match's log: what it answers is its own, not the session log's; used up or
-  // astray, it gives way to the replays below it, or to the player.
-  bool givesWay = false;
-};
-
-// The replays stacked, the first on top: the resumed match's log over the session's.
-Replay resume;
-Replay session;
-Replay* const replays[] = {&resume, &session};
-std::string resumeFailure;
-
-struct Recorder {
-  bool on = false;
-  LogWriter writer{false};
-};
-
-// The session log (CARDOMAT_RECORD): timed, written to its file as it comes.
-Recorder sessionLog;
-int sessionFile = -1;
-std::string sessionPath;
-uint32_t sessionCrc = 0;
-long long lastPaceMs = 0, lastWriteMs = 0;
-
-// The match log: the state as the match began, and every read since.
-Recorder matchLog;
-std::string matchState;
-
-bool pollTookInput = false;
-bool pollFromResume = false;
-std::string finalSnapshot;  // CARDOMAT_SNAPSHOT of a recorded or replayed session
-
-Replay* current() {
-  for (Replay* replay : replays) {
-    if (replay->active) return replay;
-  }
-  return nullptr;
+bool isInputEntry(LogEntryKind kind) {
+  return kind == LogEntryKind::key || kind == LogEntryKind::extendedKey ||
+         kind == LogEntryKind::move || kind == LogEntryKind::buttons;
 }
 
 bool isPollEntry(LogEntryKind kind) {
-  switch (kind) {
-    case LogEntryKind::poll:
-    case LogEntryKind::idlePolls:
-    case LogEntryKind::key:
-    case LogEntryKind::extendedKey:
-    case LogEntryKind::move:
-    case LogEntryKind::buttons: return true;
-    default: return false;
-  }
+  return kind == LogEntryKind::poll || kind == LogEntryKind::idlePolls || isInputEntry(kind);
 }
 
 const char* readName(LogEntryKind kind) {
@@ -110,69 +57,400 @@ const char* readName(LogEntryKind kind) {
   return "a read";
 }
 
-void add(const LogEntry& entry, bool fromResume) {
-  if (matchLog.on) matchLog.writer.add(entry);
-  if (sessionLog.on && !fromResume) sessionLog.writer.add(entry);
-}
+// Below the logs until the program puts its own source there: takes no input, and hands
+// out what is asked.
+class NoInput : public InputSource {
+ public:
+  Handout poll(bool /*mayWait*/) override {
+    Handout out;
+    endPoll(out, false);
+    return out;
+  }
+  Handout read(LogEntry asked) override {
+    Handout out;
+    endRead(out, asked, false);
+    return out;
+  }
+  Handout delay(int /*ms*/) override { return read({LogEntryKind::delayEnd}); }
+};
+NoInput noInput;
 
-LogEntry entryOf(const HandedInput& input) {
-  switch (input.kind) {
-    case HandedInput::key: return {LogEntryKind::key, uint64_t(input.value & 0xFF)};
-    case HandedInput::extendedKey: return {LogEntryKind::extendedKey, uint64_t(input.value & 0xFF)};
-    case HandedInput::move: {
-      LogEntry entry{LogEntryKind::move, 0};
-      entry.x = input.x;
-      entry.y = input.y;
-      return entry;
+InputSource* top();
+void pollOfTop() { top()->poll(false); }
+void showNothing() {}
+
+// The program's poll point that does not wait, and the display's showing of the picture:
+// a replay polls as often as its log did, and a session's shows in the display.
+void (*pollPoint)() = pollOfTop;
+void (*showDisplay)() = showNothing;
+
+// A log being replayed: while it runs it answers every call with its entries, and a call it
+// cannot answer goes to the source below.
+class ReplayedLog : public InputSource {
+ public:
+  bool active = false;
+  LogHeader header;
+  LogReader reader;
+  uint64_t runLeft = 0;  // polls or console checks left of the run being replayed
+  InputSource* below = &noInput;
+
+  Handout poll(bool mayWait) override;
+  Handout read(LogEntry asked) override;
+  Handout delay(int ms) override;
+  void replay(const LogHeader& logHeader, LogReader logReader) {
+    header = logHeader;
+    reader = std::move(logReader);
+    runLeft = 0;
+    active = !reader.atEnd();
+  }
+  void forget() { replay(LogHeader{}, LogReader{}); }
+
+ protected:
+  // Its entries are a resumed match's own.
+  virtual bool resumed() const = 0;
+  // No entry is left for this call.
+  virtual void ranOut(Handout& out) = 0;
+  // The log no longer repeats what the program does.
+  virtual void lose(const std::string& why) = 0;
+  virtual void reachedEnd(const LogEntry& /*end*/) {}
+  virtual void checked(Handout& /*out*/) {}
+  virtual void show() {}
+  virtual void pace(const LogEntry& /*entry*/) {}
+
+ private:
+  bool answering(Handout& out, LogEntry& next);
+  void takeOneOfRun(const LogEntry& entry);
+  void astray(LogEntryKind asked, const LogEntry& found);
+  void applyInput(const LogEntry& entry, Handout& out);
+};
+
+// The log of a resumed match, over the session's: it replays the match silently, and
+// used up or astray it gives way to the source below, the player's.
+class ResumedMatch : public ReplayedLog {
+ public:
+  std::string failure;  // why it went astray
+
+ protected:
+  bool resumed() const override { return true; }
+  void ranOut(Handout& out) override { endResume(out); }
+  void lose(const std::string& why) override {
+    active = false;
+    failure = why;
+  }
+  void checked(Handout& out) override {
+    if (reader.atEnd()) endResume(out);
+  }
+
+ private:
+  // The player holds no button of the session the match came from. The release is the
+  // resume's own: a session log does not repeat it.
+  void endResume(Handout& out) {
+    if (mouseDriver.held != 0) {
+      takeHandedInput(out, false);
+      driverSetButtons(0);
+      takeHandedInput(out, true);
     }
-    case HandedInput::buttons: break;
+    active = false;
   }
-  return {LogEntryKind::buttons, uint64_t(input.value & 0xFF)};
+};
+
+// A session log (CARDOMAT_REPLAY): it shows in the display, at the recorded pace in a
+// window, and the program ends with it; one that runs out or goes astray fails the replay.
+class ReplayedSession : public ReplayedLog {
+ public:
+  std::size_t damagedAt = std::string::npos;
+  std::string path;  // for messages
+  bool paced = false;
+  long long startMs = 0;
+  uint64_t recordedMs = 0;
+
+  [[noreturn]] void fail(const std::string& message);
+
+ protected:
+  bool resumed() const override { return false; }
+  void ranOut(Handout& /*out*/) override {
+    if (damagedAt != std::string::npos) {
+      fail("stops at damage at byte " + std::to_string(damagedAt) + " of the log");
+    }
+    fail("reached the end of the log before the session ended");
+  }
+  void lose(const std::string& why) override {
+    fail("went astray after byte " + std::to_string(reader.position()) + " of the log: " + why);
+  }
+  void reachedEnd(const LogEntry& end) override {
+    reader.take();
+    active = false;
+    endProgram(static_cast<int>(end.value));
+  }
+  void show() override { showDisplay(); }
+  void pace(const LogEntry& entry) override;
+};
+
+// Writes what the source inside it hands out.
+class Recorder : public InputSource {
+ public:
+  bool on = false;
+  LogWriter writer{false};
+  InputSource* inner = &noInput;
+
+  Handout poll(bool mayWait) override { return written(inner->poll(mayWait)); }
+  Handout read(LogEntry asked) override { return written(inner->read(asked)); }
+  Handout delay(int ms) override { return written(inner->delay(ms)); }
+  virtual void write(const Handout& out) = 0;
+
+ private:
+  Handout written(Handout out) {
+    write(out);
+    return out;
+  }
+};
+
+// The match log: the state as the match began, and every entry since, a resumed match's
+// own too.
+class MatchRecorder : public Recorder {
+ public:
+  std::string state;
+
+  void write(const Handout& out) override {
+    if (!on) return;
+    for (const Handed& handed : out.handed) writer.add(handed.entry);
+  }
+};
+
+// The session log (CARDOMAT_RECORD): timed, written to its file as it comes; what a resumed
+// match's log answered is not its own.
+class SessionRecorder : public Recorder {
+ public:
+  int file = -1;
+  std::string path;
+  uint32_t crc = 0;
+  long long lastPaceMs = 0, lastWriteMs = 0;
+
+  void write(const Handout& out) override;
+  void writeFinished();
+  void end();
+};
+
+ResumedMatch resume;
+ReplayedSession session;
+MatchRecorder matchLog;
+SessionRecorder sessionLog;
+std::string finalSnapshot;  // CARDOMAT_SNAPSHOT of a recorded or replayed session
+
+InputSource* top() { return &sessionLog; }
+
+// What the devices were handed outside a call, into the logs being kept.
+void writeHandedInput() {
+  Handout out;
+  takeHandedInput(out, false);
+  sessionLog.write(out);
+  matchLog.write(out);
 }
 
-// Writes what the devices were handed since the last time: the input of this poll.
-void takeHandedInput(bool fromResume) {
-  for (const HandedInput& input : handedInput) {
-    pollTookInput = true;
-    add(entryOf(input), fromResume);
+bool ReplayedLog::answering(Handout& out, LogEntry& next) {
+  while (active) {
+    if (reader.peek(next)) return true;
+    ranOut(out);
   }
-  handedInput.clear();
+  return false;
 }
 
-void record(const LogEntry& entry, bool fromResume) {
-  takeHandedInput(false);
-  add(entry, fromResume);
+// Takes one of a run's polls or checks; the entry when the run is used up.
+void ReplayedLog::takeOneOfRun(const LogEntry& entry) {
+  if (runLeft == 0) runLeft = entry.value;
+  if (--runLeft == 0) reader.take();
+}
+
+// The program reads what the log does not hold here.
+void ReplayedLog::astray(LogEntryKind asked, const LogEntry& found) {
+  lose(std::string("the program read ") + readName(asked) + " where the log holds " +
+       readName(found.kind));
+}
+
+void ReplayedLog::applyInput(const LogEntry& entry, Handout& out) {
+  switch (entry.kind) {
+    case LogEntryKind::key: pushKey(static_cast<unsigned char>(entry.value)); break;
+    case LogEntryKind::extendedKey: pushExtendedKey(static_cast<unsigned char>(entry.value)); break;
+    case LogEntryKind::move: driverMoveTo(entry.x, entry.y); break;
+    case LogEntryKind::buttons: driverSetButtons(static_cast<int>(entry.value)); break;
+    default: break;
+  }
+  takeHandedInput(out, resumed());
+}
+
+Handout ReplayedLog::poll(bool mayWait) {
+  Handout out;
+  LogEntry next;
+  if (answering(out, next)) show();
+  while (answering(out, next)) {
+    if (next.kind == LogEntryKind::end) reachedEnd(next);
+    if (!isPollEntry(next.kind)) {
+      astray(LogEntryKind::poll, next);
+      continue;
+    }
+    if (isInputEntry(next.kind)) {
+      reader.take();
+      applyInput(next, out);
+      continue;
+    }
+    if (next.kind == LogEntryKind::poll) {
+      reader.take();
+    } else {
+      takeOneOfRun(next);
+    }
+    pace(next);
+    endPoll(out, resumed());
+    return out;
+  }
+  append(out, below->poll(mayWait));
+  return out;
+}
+
+Handout ReplayedLog::read(LogEntry asked) {
+  Handout out;
+  LogEntry next;
+  // The rest of a live read of the time was a poll.
+  if (asked.kind == LogEntryKind::time && answering(out, next) && isPollEntry(next.kind)) {
+    pollPoint();
+  }
+  if (!answering(out, next)) {
+    append(out, below->read(asked));
+    return out;
+  }
+  if (asked.kind == LogEntryKind::check) {
+    if (next.kind == LogEntryKind::check && next.value == asked.value) {
+      reader.take();
+      endRead(out, next, resumed());
+      checked(out);
+      return out;
+    }
+    if (next.kind == LogEntryKind::check) {
+      lose("the game's state differs from the log's at a checkpoint");
+    } else {
+      astray(LogEntryKind::check, next);
+    }
+    append(out, below->read(asked));
+    return out;
+  }
+  const auto console = [](LogEntryKind kind) {
+    return kind == LogEntryKind::consoleChecks || kind == LogEntryKind::consoleKeyWaiting;
+  };
+  if (next.kind != asked.kind && !(console(asked.kind) && console(next.kind))) {
+    astray(asked.kind, next);
+    append(out, below->read(asked));
+    return out;
+  }
+  LogEntry entry = next;
+  if (next.kind == LogEntryKind::consoleChecks) {
+    takeOneOfRun(next);
+    entry.value = 1;
+  } else {
+    reader.take();
+  }
+  endRead(out, entry, resumed());
+  return out;
+}
+
+Handout ReplayedLog::delay(int ms) {
+  if (!active) return below->delay(ms);
+  Handout out;
+  LogEntry next;
+  for (;;) {
+    // Used up or astray in a delay, the log has spent the delay: the rest is below's.
+    if (!answering(out, next)) break;
+    if (isPollEntry(next.kind)) {
+      pollPoint();
+      continue;
+    }
+    if (next.kind == LogEntryKind::delayEnd) {
+      reader.take();
+      endRead(out, next, resumed());
+      return out;
+    }
+    astray(LogEntryKind::delayEnd, next);
+    break;
+  }
+  append(out, below->delay(0));
+  return out;
+}
+
+void ReplayedSession::fail(const std::string& message) {
+  writeWarning("the replay of \"" + path + "\" " + message);
+  active = false;
+  // The session went on here: its match log is not written at this end.
+  matchLog.on = false;
+  endProgram(replayFailedStatus);
+}
+
+// The window shows the session as it was recorded: each poll waits for its time.
+void ReplayedSession::pace(const LogEntry& entry) {
+  if (!paced) return;
+  if (entry.kind == LogEntryKind::idlePolls) {
+    // This poll's share of the run's time.
+    const double done = double(entry.value - runLeft),
+                 share = double(entry.ms) / double(entry.value);
+    recordedMs +=
+        static_cast<uint64_t>(std::llround(share * done) - std::llround(share * (done - 1)));
+  } else {
+    recordedMs += entry.ms;
+  }
+  if (startMs == 0) startMs = steadyMilliseconds();
+  for (;;) {
+    const long long left = startMs + static_cast<long long>(recordedMs) - steadyMilliseconds();
+    if (left <= 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10LL)));
+    showDisplay();
+  }
+}
+
+void SessionRecorder::write(const Handout& out) {
+  for (const Handed& handed : out.handed) {
+    if (!on) return;
+    if (handed.resumed) continue;
+    LogEntry entry = handed.entry;
+    if (entry.kind != LogEntryKind::poll && entry.kind != LogEntryKind::idlePolls) {
+      writer.add(entry);
+      // Written at every turn too, so that a killed session keeps its turns.
+      if (entry.kind == LogEntryKind::check) writeFinished();
+      continue;
+    }
+    const long long now = steadyMilliseconds();
+    entry.ms = static_cast<uint32_t>(std::clamp(now - lastPaceMs, 0LL, 86400000LL));
+    lastPaceMs = now;
+    writer.add(entry);
+    if (now - lastWriteMs >= writeIntervalMs) writeFinished();
+  }
 }
 
 // Writes what the session log has finished; stops recording when the file takes it no more.
-void writeSessionLog() {
-  const std::string entries = sessionLog.writer.takeFinished();
+void SessionRecorder::writeFinished() {
+  const std::string entries = writer.takeFinished();
   lastWriteMs = steadyMilliseconds();
-  if (entries.empty() || sessionFile < 0) return;
-  const std::string chunk = dataChunk(entries, sessionCrc);
+  if (entries.empty() || file < 0) return;
+  const std::string chunk = dataChunk(entries, crc);
   std::size_t written = 0;
   while (written < chunk.size()) {
-    const ssize_t n = write(sessionFile, chunk.data() + written, chunk.size() - written);
+    const ssize_t n = ::write(file, chunk.data() + written, chunk.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      writeWarning("the recording stopped: cannot write \"" + sessionPath + "\"");
-      close(sessionFile);
-      sessionFile = -1;
-      sessionLog.on = false;
+      writeWarning("the recording stopped: cannot write \"" + path + "\"");
+      close(file);
+      file = -1;
+      on = false;
       return;
     }
     written += std::size_t(n);
   }
 }
 
-void endSessionLog() {
-  if (!sessionLog.on) return;
-  takeHandedInput(false);
-  sessionLog.writer.add({LogEntryKind::end, uint64_t(endingStatus() & 0xFF)});
-  writeSessionLog();
-  if (sessionFile >= 0) close(sessionFile);
-  sessionFile = -1;
-  sessionLog.on = false;
+void SessionRecorder::end() {
+  if (!on) return;
+  writeHandedInput();
+  writer.add({LogEntryKind::end, uint64_t(endingStatus() & 0xFF)});
+  writeFinished();
+  if (file >= 0) close(file);
+  file = -1;
+  on = false;
 }
 
 // A session replay that ends by the program's own end checks that the session ended so too.
@@ -185,104 +463,6 @@ void endSessionReplay() {
     changeEndingStatus(replayFailedStatus);
   }
   session.active = false;
-}
-
-[[noreturn]] void endReplay(const std::string& message) {
-  writeWarning("the replay of \"" + session.path + "\" " + message);
-  session.active = false;
-  // The session went on here: its match log is not written at this end.
-  matchLog.on = false;
-  endProgram(replayFailedStatus);
-}
-
-// A resumed match is back with the player, who holds no button of the session it came
-// from. The release is the resume's own: a session log does not repeat it.
-void endResume() {
-  if (mouseDriver.held != 0) {
-    takeHandedInput(false);
-    driverSetButtons(0);
-    takeHandedInput(true);
-  }
-  resume.active = false;
-}
-
-// The replay has no entry left for this read: a resumed match is back, a session ends.
-void ranOut(Replay& replay) {
-  if (replay.givesWay) {
-    endResume();
-    return;
-  }
-  if (session.damagedAt != std::string::npos) {
-    endReplay("stops at damage at byte " + std::to_string(session.damagedAt) + " of the log");
-  }
-  endReplay("reached the end of the log before the session ended");
-}
-
-// The replay no longer repeats what the program does: a resumed match's gives way, a
-// session's ends the program.
-void lose(Replay& replay, const std::string& why) {
-  if (replay.givesWay) {
-    replay.active = false;
-    resumeFailure = why;
-    return;
-  }
-  endReplay("went astray after byte " + std::to_string(replay.reader.position()) +
-            " of the log: " + why);
-}
-
-// The program reads what the log does not hold here.
-void astray(Replay& replay, LogEntryKind asked, const LogEntry& found) {
-  lose(replay, std::string("the program read ") + readName(asked) + " where the log holds " +
-                   readName(found.kind));
-}
-
-// The replay that answers the next read, with its next entry; nullptr when the read is
-// live. A resumed match whose log is used up gives way to the session below it.
-Replay* answering(LogEntry& next) {
-  while (Replay* replay = current()) {
-    if (replay->reader.peek(next)) return replay;
-    ranOut(*replay);
-  }
-  return nullptr;
-}
-
-// Takes one of a run's polls or checks; true when the run is used up.
-void takeOneOfRun(Replay& replay, const LogEntry& entry) {
-  if (replay.runLeft == 0) replay.runLeft = entry.value;
-  if (--replay.runLeft == 0) replay.reader.take();
-}
-
-// The window shows the session as it was recorded: each poll waits for its time.
-void pace(Replay& replay, const LogEntry& entry, void (*show)()) {
-  if (!replay.paced) return;
-  if (entry.kind == LogEntryKind::idlePolls) {
-    // This poll's share of the run's time.
-    const double done = double(entry.value - replay.runLeft),
-                 share = double(entry.ms) / double(entry.value);
-    replay.recordedMs +=
-        static_cast<uint64_t>(std::llround(share * done) - std::llround(share * (done - 1)));
-  } else {
-    replay.recordedMs += entry.ms;
-  }
-  if (replay.startMs == 0) replay.startMs = steadyMilliseconds();
-  for (;;) {
-    const long long left =
-        replay.startMs + static_cast<long long>(replay.recordedMs) - steadyMilliseconds();
-    if (left <= 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 10LL)));
-    show();
-  }
-}
-
-void applyInput(const LogEntry& entry, bool fromResume) {
-  switch (entry.kind) {
-    case LogEntryKind::key: pushKey(static_cast<unsigned char>(entry.value)); break;
-    case LogEntryKind::extendedKey: pushExtendedKey(static_cast<unsigned char>(entry.value)); break;
-    case LogEntryKind::move: driverMoveTo(entry.x, entry.y); break;
-    case LogEntryKind::buttons: driverSetButtons(static_cast<int>(entry.value)); break;
-    default: break;
-  }
-  takeHandedInput(fromResume);
 }
 
 // Opened without blocking, so that a FIFO or a device never holds the start; only a
@@ -328,9 +508,8 @@ bool startReplay(const char* path, bool paced, std::string& error) {
             "\": " + (problem.rfind("it ", 0) == 0 ? problem : "it " + problem);
     return false;
   }
+  session.replay(log.header, LogReader(std::move(log.entries), log.header.timed));
   session.active = true;
-  session.header = log.header;
-  session.reader = LogReader(std::move(log.entries), log.header.timed);
   session.damagedAt = log.damagedAt;
   session.path = path;
   session.paced = paced;
@@ -408,8 +587,8 @@ int openRecordingFile(const char* path, const std::vector<std::string>& gamesFil
 bool startRecording(const char* path, const SessionStart& start,
                     const std::vector<std::string>& gamesFiles, std::string& error) {
   std::string why;
-  sessionFile = openRecordingFile(path, gamesFiles, why);
-  if (sessionFile < 0) {
+  sessionLog.file = openRecordingFile(path, gamesFiles, why);
+  if (sessionLog.file < 0) {
     error = std::string("cannot write the log \"").append(path) + "\"" + why;
     return false;
   }
@@ -421,15 +600,15 @@ bool startRecording(const char* path, const SessionStart& start,
   header.scripted = scriptActive();
   header.textInWindow = start.textInWindow;
   for (int i = 1; i <= paramcount(); ++i) header.words.push_back(paramstr(i));
-  sessionPath = path;
+  sessionLog.path = path;
   handedInput.clear();
   sessionLog.on = true;
   sessionLog.writer = LogWriter(true);
-  lastPaceMs = lastWriteMs = steadyMilliseconds();
-  const std::string chunk = headerChunk(header, sessionCrc);
-  if (write(sessionFile, chunk.data(), chunk.size()) != ssize_t(chunk.size())) {
-    close(sessionFile);
-    sessionFile = -1;
+  sessionLog.lastPaceMs = sessionLog.lastWriteMs = steadyMilliseconds();
+  const std::string chunk = headerChunk(header, sessionLog.crc);
+  if (write(sessionLog.file, chunk.data(), chunk.size()) != ssize_t(chunk.size())) {
+    close(sessionLog.file);
+    sessionLog.file = -1;
     sessionLog.on = false;
     error = std::string("cannot write the log \"").append(path) + "\"";
     return false;
@@ -438,6 +617,18 @@ bool startRecording(const char* path, const SessionStart& start,
 }
 
 }  // namespace
+
+InputSource& logsOver(InputSource& running, void (*pollWithoutWaiting)(), void (*show)()) {
+  sessionLog.inner = &matchLog;
+  matchLog.inner = &resume;
+  resume.below = &session;
+  session.below = &running;
+  pollPoint = pollWithoutWaiting;
+  showDisplay = show;
+  return *top();
+}
+
+InputSource& loggedSource() { return *top(); }
 
 bool startSessionLogFromEnvironment(const SessionStart& start,
                                     const std::vector<std::string>& gamesFiles, std::string& error,
@@ -469,7 +660,7 @@ bool sessionReplayed() { return session.active; }
 bool sessionReplayedScripted() { return session.active && session.header.scripted; }
 
 void endSessionLogs() {
-  endSessionLog();
+  sessionLog.end();
   endSessionReplay();
 }
 
@@ -482,170 +673,60 @@ void writeSessionSnapshot() {
   if (endingStatus() == 0) changeEndingStatus(snapshotFailedStatus);
 }
 
-bool replayingInput() { return current() != nullptr; }
+bool inputLogged() { return matchLog.on || sessionLog.on || resume.active || session.active; }
 
-bool inputLogged() { return matchLog.on || sessionLog.on || replayingInput(); }
-
-bool replayPollsFirst() {
-  LogEntry next;
-  return answering(next) != nullptr && isPollEntry(next.kind);
-}
-
-bool replayRead(LogEntry& entry) {
-  LogEntry next;
-  Replay* replay = answering(next);
-  if (replay == nullptr) return false;
-  const bool console =
-      entry.kind == LogEntryKind::consoleChecks || entry.kind == LogEntryKind::consoleKeyWaiting;
-  const bool answers =
-      next.kind == entry.kind || (console && (next.kind == LogEntryKind::consoleChecks ||
-                                              next.kind == LogEntryKind::consoleKeyWaiting));
-  if (!answers) {
-    astray(*replay, entry.kind, next);
-    return false;
-  }
-  entry = next;
-  if (next.kind == LogEntryKind::consoleChecks) {
-    takeOneOfRun(*replay, next);
-    entry.value = 1;
-  } else {
-    replay->reader.take();
-  }
-  record(entry, replay->givesWay);
-  return true;
-}
-
-void recordRead(const LogEntry& entry) { record(entry, false); }
-
-bool replayPoll(void (*show)()) {
-  pollFromResume = false;
-  LogEntry next;
-  Replay* replay = answering(next);
-  if (replay != nullptr && !replay->givesWay) show();
-  for (; replay != nullptr; replay = answering(next)) {
-    if (next.kind == LogEntryKind::end && !replay->givesWay) {
-      replay->reader.take();
-      session.active = false;
-      endProgram(static_cast<int>(next.value));
-    }
-    if (!isPollEntry(next.kind)) {
-      astray(*replay, LogEntryKind::poll, next);
-      continue;
-    }
-    if (next.kind == LogEntryKind::key || next.kind == LogEntryKind::extendedKey ||
-        next.kind == LogEntryKind::move || next.kind == LogEntryKind::buttons) {
-      replay->reader.take();
-      applyInput(next, replay->givesWay);
-      continue;
-    }
-    if (next.kind == LogEntryKind::poll) {
-      replay->reader.take();
-    } else {
-      takeOneOfRun(*replay, next);
-    }
-    pace(*replay, next, show);
-    pollFromResume = replay->givesWay;
-    return true;
-  }
-  return false;
-}
-
-void recordPollEnd() {
-  takeHandedInput(false);
-  LogEntry entry{pollTookInput ? LogEntryKind::poll : LogEntryKind::idlePolls, 1};
-  pollTookInput = false;
-  if (matchLog.on) matchLog.writer.add(entry);
-  if (!sessionLog.on || pollFromResume) return;
-  const long long now = steadyMilliseconds();
-  entry.ms = static_cast<uint32_t>(std::clamp(now - lastPaceMs, 0LL, 86400000LL));
-  lastPaceMs = now;
-  sessionLog.writer.add(entry);
-  if (now - lastWriteMs >= writeIntervalMs) writeSessionLog();
-}
-
-bool replayDelayEnds() {
-  LogEntry next;
-  Replay* replay = answering(next);
-  if (replay != nullptr && isPollEntry(next.kind)) return false;
-  if (replay != nullptr && next.kind == LogEntryKind::delayEnd) {
-    replay->reader.take();
-    record(next, replay->givesWay);
-    return true;
-  }
-  if (replay != nullptr) astray(*replay, LogEntryKind::delayEnd, next);
-  recordRead({LogEntryKind::delayEnd});
-  return true;
-}
-
-void checkpoint(uint64_t digest) {
-  const LogEntry entry{LogEntryKind::check, digest};
-  LogEntry next;
-  Replay* replay = answering(next);
-  if (replay != nullptr && next.kind == LogEntryKind::check && next.value == digest) {
-    replay->reader.take();
-    record(entry, replay->givesWay);
-    if (replay->givesWay && replay->reader.atEnd()) endResume();
-    return;
-  }
-  if (replay != nullptr && next.kind == LogEntryKind::check) {
-    lose(*replay, "the game's state differs from the log's at a checkpoint");
-  } else if (replay != nullptr) {
-    astray(*replay, LogEntryKind::check, next);
-  }
-  recordRead(entry);
-  // A session log is written at every turn too, so that a killed session keeps its turns.
-  if (sessionLog.on) writeSessionLog();
-}
+void checkpoint(uint64_t digest) { top()->read({LogEntryKind::check, digest}); }
 
 void startMatchRecording(const std::string& state) {
   // What the devices were handed before belongs to the logs kept then, not to this one.
-  takeHandedInput(false);
-  matchState = state;
+  writeHandedInput();
+  matchLog.state = state;
   matchLog.on = true;
   matchLog.writer = LogWriter(false);
 }
 
 void stopMatchRecording() {
-  resume = Replay{};
+  resume.forget();
   matchLog.on = false;
   matchLog.writer = LogWriter(false);
-  matchState.clear();
+  matchLog.state.clear();
 }
 
 bool matchRecording() { return matchLog.on; }
 
 std::string matchLogFile() {
-  takeHandedInput(false);
+  writeHandedInput();
   LogHeader header;
   header.kind = LogKind::match;
   header.build = buildId;
-  header.state = matchState;
+  header.state = matchLog.state;
   return logFile(header, matchLog.writer.complete());
 }
 
 void startResume(const LogContents& log) {
-  resume = Replay{};
-  resume.header = log.header;
-  resume.reader = LogReader(log.entries, log.header.timed);
-  resume.active = !resume.reader.atEnd();
-  resume.givesWay = true;
-  resumeFailure.clear();
+  resume.replay(log.header, LogReader(log.entries, log.header.timed));
+  resume.failure.clear();
 }
 
 bool resuming() { return resume.active; }
 
-std::string takeResumeFailure() { return std::exchange(resumeFailure, std::string()); }
+std::string takeResumeFailure() { return std::exchange(resume.failure, std::string()); }
 
 void resetRecording() {
-  session = Replay{};
-  resume = Replay{};
-  resumeFailure.clear();
-  if (sessionFile >= 0) close(sessionFile);
-  sessionFile = -1;
-  sessionLog = Recorder{};
-  matchLog = Recorder{};
-  matchState.clear();
-  pollTookInput = pollFromResume = false;
-  handedInput.clear();
+  stopMatchRecording();
+  resume.failure.clear();
+  session.forget();
+  session.damagedAt = std::string::npos;
+  session.path.clear();
+  session.paced = false;
+  session.startMs = 0;
+  session.recordedMs = 0;
+  if (sessionLog.file >= 0) close(sessionLog.file);
+  sessionLog.file = -1;
+  sessionLog.on = false;
+  sessionLog.writer = LogWriter(false);
+  sessionLog.path.clear();
+  sessionLog.crc = 0;
+  forgetHandedInput();
   finalSnapshot.clear();
 }

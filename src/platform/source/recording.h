@@ -1,10 +1,9 @@
-// Recording and replay: every read the program makes from outside (each poll's keys,
-// pointer moves and buttons, the clock, the calendar, the generator's seed, the console's
-// keys) is answered here by a log being replayed, or else read and written to the logs
-// being kept. Two logs may be replayed at once: the match log of a resumed match (first,
-// silently) and a session log (CARDOMAT_REPLAY). Two may be kept: the match log
-// (every read while a match is played) and a session log (CARDOMAT_RECORD, every read
-// but those a resumed match's log answered). input_log.h has the format.
+// Recording and replay: the logs as sources (source.h) stacked over the source that runs.
+// From the top: the session log's recorder (CARDOMAT_RECORD: every entry but those a
+// resumed match's log answered), the match log's recorder (every entry while a match is
+// played), the replay of a resumed match's log (silent; used up or astray it gives way),
+// the replay of a session log (CARDOMAT_REPLAY), then the script or the live source.
+// input_log.h has the format.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +11,14 @@
 #include <vector>
 
 #include "platform/source/input_log.h"
+#include "platform/source/source.h"
+
+// Stacks the logs over the running source and gives the top, the source the program asks.
+// pollWithoutWaiting is the program's poll point that does not wait (a replay polls as often
+// as its log did); show shows the picture in the display (a session replayed).
+InputSource& logsOver(InputSource& running, void (*pollWithoutWaiting)(), void (*show)());
+// The top of the logs; over a source that takes no input until logsOver is called (tests).
+InputSource& loggedSource();
 
 // Exit status of a replay whose log is refused, damaged, or ends before the session did.
 inline constexpr int replayFailedStatus = 64;
@@ -37,22 +44,6 @@ bool sessionReplayed();
 // The session replayed had a script.
 bool sessionReplayedScripted();
 
-// The reads. A replay gives the entry of the kind asked for: true, with its value. False
-// when the read is live: the caller reads and then records. A replay whose next entry is a
-// poll's wants that poll first (the rest of a live read of the time was a poll).
-bool replayPollsFirst();
-bool replayRead(LogEntry& entry);
-void recordRead(const LogEntry& entry);
-// A poll point: the recorded keys, moves and buttons of the next poll applied (and in a
-// session replay the display shown by show, at the recorded pace). False when the poll is
-// live.
-bool replayPoll(void (*show)());
-// A poll has ended; recorded with what the devices were handed (handed_input.h).
-void recordPollEnd();
-// In a replayed delay: true when the delay ends here, false when it polls once more.
-bool replayDelayEnds();
-// A replay answers the reads now.
-bool replayingInput();
 // A log is kept or replayed: checkpoints count.
 bool inputLogged();
 
