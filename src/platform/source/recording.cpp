@@ -88,11 +88,12 @@ void (*showDisplay)() = showNothing;
 // cannot answer goes to the source below.
 class ReplayedLog : public InputSource {
  public:
+  explicit ReplayedLog(InputSource& source) : below(&source) {}
   bool active = false;
   LogHeader header;
   LogReader reader;
   uint64_t runLeft = 0;  // polls or console checks left of the run being replayed
-  InputSource* below = &noInput;
+  InputSource* below;
 
   Handout poll(bool mayWait) override;
   Handout read(LogEntry asked) override;
@@ -128,6 +129,7 @@ class ReplayedLog : public InputSource {
 // used up or astray it gives way to the source below, the player's.
 class ResumedMatch : public ReplayedLog {
  public:
+  using ReplayedLog::ReplayedLog;
   std::string failure;  // why it went astray
 
  protected:
@@ -158,6 +160,7 @@ class ResumedMatch : public ReplayedLog {
 // window, and the program ends with it; one that runs out or goes astray fails the replay.
 class ReplayedSession : public ReplayedLog {
  public:
+  using ReplayedLog::ReplayedLog;
   std::size_t damagedAt = std::string::npos;
   std::string path;  // for messages
   bool paced = false;
@@ -189,9 +192,10 @@ class ReplayedSession : public ReplayedLog {
 // Writes what the source inside it hands out.
 class Recorder : public InputSource {
  public:
+  explicit Recorder(InputSource& source) : inner(&source) {}
   bool on = false;
   LogWriter writer{false};
-  InputSource* inner = &noInput;
+  InputSource* inner;
 
   Handout poll(bool mayWait) override { return written(inner->poll(mayWait)); }
   Handout read(LogEntry asked) override { return written(inner->read(asked)); }
@@ -209,6 +213,7 @@ class Recorder : public InputSource {
 // own too.
 class MatchRecorder : public Recorder {
  public:
+  using Recorder::Recorder;
   std::string state;
 
   void write(const Handout& out) override {
@@ -221,6 +226,7 @@ class MatchRecorder : public Recorder {
 // match's log answered is not its own.
 class SessionRecorder : public Recorder {
  public:
+  using Recorder::Recorder;
   int file = -1;
   std::string path;
   uint32_t crc = 0;
@@ -231,10 +237,11 @@ class SessionRecorder : public Recorder {
   void end();
 };
 
-ResumedMatch resume;
-ReplayedSession session;
-MatchRecorder matchLog;
-SessionRecorder sessionLog;
+// The stack of the logs, the top last; the program's running source goes below it.
+ReplayedSession session{noInput};
+ResumedMatch resume{session};
+MatchRecorder matchLog{resume};
+SessionRecorder sessionLog{matchLog};
 std::string finalSnapshot;  // CARDOMAT_SNAPSHOT of a recorded or replayed session
 
 InputSource* top() { return &sessionLog; }
@@ -619,9 +626,6 @@ bool startRecording(const char* path, const SessionStart& start,
 }  // namespace
 
 InputSource& logsOver(InputSource& running, void (*pollWithoutWaiting)(), void (*show)()) {
-  sessionLog.inner = &matchLog;
-  matchLog.inner = &resume;
-  resume.below = &session;
   session.below = &running;
   pollPoint = pollWithoutWaiting;
   showDisplay = show;

@@ -17,7 +17,8 @@
 // pollWithoutWaiting is the program's poll point that does not wait (a replay polls as often
 // as its log did); show shows the picture in the display (a session replayed).
 InputSource& logsOver(InputSource& running, void (*pollWithoutWaiting)(), void (*show)());
-// The top of the logs; over a source that takes no input until logsOver is called (tests).
+// The top of the logs; until logsOver is called they stand over a source that takes no
+// input and hands out what is asked (a checkpoint before the first poll, the fuzz target).
 InputSource& loggedSource();
 
 // Exit status of a replay whose log is refused, damaged, or ends before the session did.
