@@ -11,6 +11,7 @@
 #include "platform/source/input_log.h"
 #include "platform/source/recording.h"
 #include "play/match_log.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ void replaySilently(const LogContents& log, const std::string& order) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // A start state may name another player, whose record a resume loads: not from the disk.
+  noDisk = true;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   LogContents log;
   std::string problem;

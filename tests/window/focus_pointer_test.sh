@@ -28,10 +28,11 @@ start_openbox
 
 window_at() { "$xwindow" origin "$wid"; }
 
-# Waits until the window $wid has the keyboard focus.
+# Waits until the window $wid has the keyboard focus: 10 s at most, as a loaded machine may
+# take a while to map a window of the sanitizer build.
 await_focus() {
   local _
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] && return 0
     sleep 0.1
   done
