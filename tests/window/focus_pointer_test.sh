@@ -39,10 +39,17 @@ await_focus() {
   fail "$1: the window never got the focus"
 }
 
+# Ends the game and waits until its window is gone, so that the next start's window is not
+# taken for it (the server may list a window a moment after its program has ended).
 stop() {
+  local _
   kill "$pid"
   wait "$pid" 2>/dev/null
   pid=
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --name '^Cardomat CGA$' 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
 }
 
 # The 960x720 window lies in the middle of the 1280x1024 screen: (640, 512) is inside it,
