@@ -28,6 +28,18 @@ void readEveryEntry(const LogContents& log) {
   check(reader.position() == log.entries.size());
 }
 
+// A run of idle polls or console checks replays one by one, as often as it was recorded; a
+// run of up to 2^40 is sound in a log, but would keep one input running for days here.
+bool runsAreShort(const LogContents& log) {
+  LogReader reader(log.entries, log.header.timed);
+  for (LogEntry entry; reader.peek(entry); reader.take()) {
+    const bool run =
+        entry.kind == LogEntryKind::idlePolls || entry.kind == LogEntryKind::consoleChecks;
+    if (run && entry.value > 4096) return false;
+  }
+  return true;
+}
+
 // The program's reads in the order the bytes pick, until the resumed match's log is
 // used up or goes astray; a replay must answer each or stop, never crash.
 void replaySilently(const LogContents& log, const std::string& order) {
@@ -86,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     check(!why.empty());
   }
-  replaySilently(log, entries);
+  if (runsAreShort(log)) replaySilently(log, entries);
   resetRecording();
   return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer and runs each briefly.
+# Builds the fuzz targets with clang and libFuzzer and runs each briefly; an input that runs
+# longer than 20 s is a failure (a hang), not a wait.
 #   run_brief.sh [SECONDS]   (default 20 seconds a target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,7 @@ for target in "${targets[@]}"; do
   echo "fuzzing $target for ${seconds}s"
   log="$build/$target.log"
   status=0
-  "$build/$target" -max_total_time="$seconds" -max_len=1024 -print_final_stats=1 \
+  "$build/$target" -max_total_time="$seconds" -timeout=20 -max_len=1024 -print_final_stats=1 \
     -artifact_prefix="$build/" "$corpus" >"$log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY)' "$log" || true
   rm -rf "$corpus"
