@@ -128,4 +128,21 @@ TEST_F(MatchCountCut, KilledAtAnySyncOfItsEndAMatchCountsOnceOrComesBack) {
   EXPECT_EQ(at, 9) << "the end's syncs, and one past them";
 }
 
+// Once counted, the result goes at once: a game sitting at PLAY AGAIN ? leaves no log of the
+// match it has counted, not only once it lets the match's lock go.
+TEST_F(MatchCountCut, TheLogIsGoneAsSoonAsTheMatchIsCounted) {
+  putBack();
+  playerScore = 25;
+  computerScore = 10;
+  handNumber = 2;
+  scoreLimit = 20;
+  matchAverage = 13;
+  MatchLog log;
+  log.checkpoint();
+  ASSERT_TRUE(files.exists("CARDOMAT.LOG"));
+  log.count();
+  EXPECT_FALSE(files.exists("CARDOMAT.LOG"));
+  EXPECT_NE(records(), before) << "the match is counted";
+}
+
 }  // namespace

@@ -63,4 +63,21 @@ TEST(InputLogBounds, AVarintPastSixtyFourBitsIsRefused) {
   }
 }
 
+// A text whose length says more than is left is refused, however little is missing: a
+// later read would start inside it.
+TEST(InputLogBounds, ATextLongerThanWhatIsLeftIsRefused) {
+  std::string bytes;
+  putText(bytes, "ANNA 050");
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    std::size_t at = 0;
+    std::string text;
+    EXPECT_FALSE(getText(std::string_view(bytes).substr(0, cut), at, 100, text)) << cut;
+  }
+  std::size_t at = 0;
+  std::string text;
+  ASSERT_TRUE(getText(bytes, at, 100, text));
+  EXPECT_EQ(text, "ANNA 050");
+  EXPECT_EQ(at, bytes.size());
+}
+
 }  // namespace
