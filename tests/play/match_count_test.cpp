@@ -70,17 +70,21 @@ class MatchCountCut : public PlayTest {
     files.write("CARDOMAT.SCR", scores);
   }
 
-  // A child ends a match ANNA won 25 to 10 in 2 hands (average 13) and is killed at
-  // its sync `at`; true when it was.
+  // The match ANNA won 25 to 10 in 2 hands, to 20.
+  static void wonTwentyFiveToTen() {
+    playerScore = 25;
+    computerScore = 10;
+    handNumber = 2;
+    scoreLimit = 20;
+  }
+
+  // A child ends that match (average 13) and is killed at its sync `at`; true when it was.
   bool endTheMatchKilledAt(int at) {
     const pid_t pid = fork();
     if (pid == 0) {
       killAtSync = at;
       syncToDisk = killingSync;
-      playerScore = 25;
-      computerScore = 10;
-      handNumber = 2;
-      scoreLimit = 20;
+      wonTwentyFiveToTen();
       runUnder("move 10 10\nkey N\nmove 10 10\n", runMatch);
       _exit(0);
     }
@@ -132,10 +136,7 @@ TEST_F(MatchCountCut, KilledAtAnySyncOfItsEndAMatchCountsOnceOrComesBack) {
 // match it has counted, not only once it lets the match's lock go.
 TEST_F(MatchCountCut, TheLogIsGoneAsSoonAsTheMatchIsCounted) {
   putBack();
-  playerScore = 25;
-  computerScore = 10;
-  handNumber = 2;
-  scoreLimit = 20;
+  wonTwentyFiveToTen();
   matchAverage = 13;
   MatchLog log;
   log.checkpoint();
